@@ -1,0 +1,172 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Object.h"
+
+namespace salto {
+
+void Transform::MarkDirty() {
+    // Children stay valid dirty flags; a clean child under a dirty parent never occurs because
+    // marking always walks the whole subtree.
+    _dirty = true;
+    ++_changeStamp;
+    for (Transform* c : _children) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!_dirty) return;
+    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
+                    glm::scale(Matrix4(1), _localScale);
+    if (_parent) {
+        _parent->UpdateWorld();
+        _world = _parent->_world * local;
+        _worldPosition = Vector3(_world[3]);
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+    } else {
+        _world = local;
+        _worldPosition = _localPosition;
+        _worldRotation = _localRotation;
+    }
+    _dirty = false;
+}
+
+void Transform::SetLocalPosition(const Vector3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vector3& s) {
+    _localScale = s;
+    MarkDirty();
+}
+void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    _localPosition = p;
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return _worldPosition;
+}
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return _worldRotation;
+}
+Vector3 Transform::lossyScale() const {
+    Vector3 s = _localScale;
+    for (Transform* p = _parent; p; p = p->_parent) s *= p->_localScale;
+    return s;
+}
+const Matrix4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return _world;
+}
+
+void Transform::SetPosition(const Vector3& p) {
+    if (_parent) {
+        _localPosition = Vector3(glm::inverse(_parent->localToWorldMatrix()) * Vector4(p, 1));
+    } else {
+        _localPosition = p;
+    }
+    MarkDirty();
+}
+void Transform::SetRotation(const Quaternion& q) {
+    if (_parent)
+        _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
+    else
+        _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion q = math::AngleAxis(degrees, axis);
+    Vector3 pos = position();
+    Quaternion rot = rotation();
+    SetPosition(point + q * (pos - point));
+    SetRotation(q * rot);
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees) {
+    SetLocalRotation(_localRotation * math::AngleAxis(degrees, axis));
+}
+void Transform::Rotate(const Vector3& e) { SetLocalRotation(_localRotation * math::Euler(e)); }
+
+Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
+Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
+    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this) return;
+    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    if (_parent) {
+        auto& sib = _parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    _parent = parent;
+    if (_parent) _parent->_children.push_back(this);
+    if (worldPositionStays) {
+        Vector3 ps = _parent ? _parent->lossyScale() : Vector3(1);
+        _localScale = ws / glm::max(ps, Vector3(1e-12f));
+        MarkDirty();
+        SetPosition(wp);
+        SetRotation(wr);
+    } else {
+        MarkDirty();
+    }
+    _object->OnParentChanged();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view name = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->_children)
+            if (c->_object->name() == name) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::IsChildOf(const Transform* t) const {
+    for (const Transform* p = this; p; p = p->_parent)
+        if (p == t) return true;
+    return false;
+}
+
+std::size_t Transform::GetSiblingIndex() const {
+    if (!_parent) return 0;
+    auto& sib = _parent->_children;
+    return static_cast<std::size_t>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(std::size_t index) {
+    if (!_parent) return;
+    auto& sib = _parent->_children;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::min(index, sib.size());
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(index), this);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<std::size_t>(-1)); }
+
+}  // namespace salto
