@@ -61,7 +61,8 @@ const nlohmann::json& AssetDatabase::Json(const std::string& path) {
     if (j.is_discarded()) {
         // Re-parse with exceptions for the position of the syntax error.
         try {
-            (void)nlohmann::json::parse(text, nullptr, true, true);
+            nlohmann::json ignored = nlohmann::json::parse(text, nullptr, true, true);
+            (void)ignored;
         } catch (const nlohmann::json::parse_error& e) {
             throw ContentError(path + ": syntax error at byte " + std::to_string(e.byte));
         }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/assets/ContentError.h"
+#include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
 namespace salto {

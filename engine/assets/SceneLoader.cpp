@@ -79,6 +79,7 @@ struct Builder {
         }
         out = desc;
         out.erase("overrides");
+        out["$file"] = ctx.file;  // errors in this object's fields name the file it came from
         if (out.contains("children")) {
             if (!out["children"].is_array()) {
                 ctx.fieldStack.push_back("children");
@@ -146,6 +147,8 @@ struct Builder {
         created.push_back(o);
         Object* savedScope = ctx.scope;
         if (d.contains("$scope")) ctx.scope = o;
+        std::string savedFile = ctx.file;
+        if (d.contains("$file")) ctx.file = d["$file"].get<std::string>();
         auto readField = [&](const char* key, auto& value) {
             if (!d.contains(key)) return;
             ctx.fieldStack = {key};
@@ -203,6 +206,7 @@ struct Builder {
                 Build(cd, o, objPath + "/" + childName);
             }
         ctx.scope = savedScope;
+        ctx.file = savedFile;
         return o;
     }
 

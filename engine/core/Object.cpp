@@ -9,6 +9,8 @@ Object::Object(Runtime* runtime, std::string name) : _runtime(runtime), _name(st
 
 Object::~Object() = default;
 
+bool Object::Alive(const Component* c) { return !c->_destroyed; }
+
 std::string Object::path() const {
     std::string p = _name;
     for (const Object* o = parent(); o; o = o->parent()) p = o->_name + "/" + p;

@@ -51,13 +51,13 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && Alive(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && Alive(c.get())) out.push_back(t);
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -85,6 +85,7 @@ public:
     bool dontDestroyOnLoad() const { return _dontDestroyOnLoad; }
 
 private:
+    static bool Alive(const Component* c);
     friend class Runtime;
     friend class Transform;
     friend class Component;
