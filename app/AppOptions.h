@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of the salto executable.
+#include <string>
+#include <vector>
+
+namespace salto {
+
+struct AppOptions {
+    bool help = false;
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = 0;  // 0: run until the window closes (headless: a short demo run)
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshot;
+    int level = -1;  // development entry: start this level directly
+    std::string mode = "classic";
+};
+
+// Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,
+// --render, --vsync, --fps) and ad settings are accepted here and applied by their owners.
+std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
+std::string AppUsage();
+
+}  // namespace salto
