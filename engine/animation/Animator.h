@@ -1,0 +1,101 @@
+#pragma once
+// Plays an AnimatorController on the object it sits on and its children.
+//
+// The AnimationSystem evaluates every active and enabled animator once per frame, after the
+// routines (frame step 7). Update(dt) can also be called directly: Update(0) applies the current
+// pose at once. A disabled animator does nothing in Update, but keeps its parameters and state,
+// and accepts SetInteger/SetBool/Play meanwhile. It writes only the properties its clips key.
+//
+// A transition blends over its duration: both states advance, and the written value is mixed from
+// the outgoing and the incoming pose; where only one side keys a property, the other side holds
+// the value the property had when the blend began. No other transition starts during a blend
+// (parameters are states, not triggers, so a condition that still holds fires right after it).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/assets/Reflect.h"
+#include "engine/core/Component.h"
+
+namespace salto {
+
+class IColorTarget;
+
+class Animator : public Component {
+public:
+    void Reflect(Reflector& r) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+    const AssetRef<AnimatorController>& controller() const { return _controller; }
+    // Resets parameters to their defaults and the state machine to the default state.
+    void SetController(AssetRef<AnimatorController> controller);
+
+    // Unknown names and type mismatches are reported on stderr and change nothing.
+    void SetInteger(std::string_view name, int value);
+    void SetBool(std::string_view name, bool value);
+    int GetInteger(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+
+    // Jumps to a state from its start, cancelling any blend. The pose follows at the next Update.
+    void Play(std::string_view stateName);
+
+    using Component::Update;
+    // Advances by dt seconds (the caller's scaled time), takes at most one transition, writes the pose.
+    void Update(float dt);
+
+    // Resolves the controller's track paths against the hierarchy again (after it changed shape).
+    void Rebind();
+
+    // State queries (tests, tools, debugging).
+    std::string_view currentStateName() const;
+    bool IsInState(std::string_view stateName) const;
+    float stateTime() const { return _stateTime; }  // clip seconds into the current state
+    float normalizedTime() const;                   // stateTime / clip length
+    bool isInTransition() const { return _next >= 0; }
+    std::string_view nextStateName() const;
+    float transitionProgress() const;  // 0..1 while blending, else 0
+    // "path (property)" of every track whose target could not be found; those tracks write nothing.
+    const std::vector<std::string>& missingTargets() const { return _missing; }
+
+    // Called by the AnimationSystem when an object goes away, so no target dangles.
+    void ForgetObject(const Object& object);
+
+private:
+    struct Target {
+        Transform* transform = nullptr;
+        IColorTarget* color = nullptr;
+        Object* object = nullptr;
+    };
+
+    void ResetState();
+    void Bind();
+    int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
+    bool TryTransitions(const std::vector<int>& list, bool anyState);
+    void StartTransition(const AnimatorTransition& t);
+    void Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed);
+    Vector4 ReadCurrent(std::size_t binding) const;
+    void Write(std::size_t binding, const Vector4& value);
+    void ApplyPose();
+
+    AssetRef<AnimatorController> _controller;
+    std::vector<int> _parameters;
+    int _state = -1;
+    float _stateTime = 0;
+    int _next = -1;
+    float _nextTime = 0;
+    float _blendTime = 0;
+    float _blendDuration = 0;
+
+    bool _bound = false;
+    std::vector<Target> _targets;  // per controller binding
+    std::vector<std::string> _missing;
+    // Scratch sized at bind time so evaluation never allocates.
+    std::vector<Vector4> _poseA, _poseB, _blendStart;
+    std::vector<std::uint8_t> _keyedA, _keyedB;
+    bool _registered = false;
+};
+
+}  // namespace salto

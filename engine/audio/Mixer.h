@@ -1,0 +1,78 @@
+#pragma once
+// Mixes every playing voice into interleaved float stereo. One voice per audio source.
+//
+// The main thread changes voices; Fill may run on the device's audio thread. One mutex guards the
+// voices: each change holds it for a few assignments, Fill for one buffer's mix. Clips are held by
+// shared pointer and only ever released on the calling (main) thread, never inside Fill.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace salto {
+
+class AudioClip;
+
+class Mixer {
+public:
+    using VoiceId = std::uint32_t;  // 0 is "no voice"
+    static constexpr int CHANNELS = 2;
+
+    struct VoiceInfo {
+        VoiceId id = 0;
+        const AudioClip* clip = nullptr;
+        std::string clipName;
+        float volume = 1;
+        bool mute = false;
+        bool loop = false;
+        double time = 0;  // seconds into the clip
+        float gain = 0;   // what reaches the output: 0 when muted, else volume x listener volume
+    };
+
+    Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    VoiceId CreateVoice();
+    void DestroyVoice(VoiceId id);
+
+    // A new clip stops the voice.
+    void SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip);
+    void SetVolume(VoiceId id, float volume);  // clamped to 0..1
+    void SetMute(VoiceId id, bool mute);       // a muted voice keeps advancing, silently
+    void SetLoop(VoiceId id, bool loop);
+    void Play(VoiceId id);                     // from the start; nothing without a clip
+    void Stop(VoiceId id);                     // and back to the start
+    bool IsPlaying(VoiceId id) const;
+    double Time(VoiceId id) const;
+
+    // Adds nothing to `out`: writes frames x 2 samples, clipped to [-1, 1]. Allocation-free.
+    void Fill(float* out, int frames);
+
+    // Every playing voice, in creation order (tests and tools).
+    std::vector<VoiceInfo> PlayingVoices() const;
+    int playingCount() const;
+
+private:
+    struct Voice {
+        bool used = false;
+        std::shared_ptr<const AudioClip> clip;
+        float volume = 1;
+        bool mute = false;
+        bool loop = false;
+        bool playing = false;
+        std::size_t position = 0;  // next frame of the clip
+        float lastGain = 0;        // gain at the end of the previous buffer, ramped from
+    };
+    Voice* Get(VoiceId id);
+    const Voice* Get(VoiceId id) const;
+    static float Gain(const Voice& v, float listener);
+    static void MixVoice(Voice& v, float* out, int frames, float listener);
+
+    mutable std::mutex _mutex;
+    std::vector<Voice> _voices;  // VoiceId = index + 1
+    std::vector<std::uint32_t> _free;
+};
+
+}  // namespace salto
