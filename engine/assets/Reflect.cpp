@@ -42,6 +42,11 @@ void Reflector::CheckUnknown() {
     }
 }
 
+void Reflector::Check(bool ok, const char* name, const std::string& what) {
+    if (ok || _mode != Mode::Read) return;
+    _ctx->fieldStack.push_back(name);
+    _ctx->Fail(what);
+}
 
 void FieldCodec<Transform*>::Read(LoadContext& ctx, const nlohmann::json& j, Transform*& v) {
     v = nullptr;

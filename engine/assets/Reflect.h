@@ -122,6 +122,9 @@ public:
 
     // After a Read pass: fails on keys no field consumed.
     void CheckUnknown();
+    // Read pass: fails the load naming `name` as the field when `ok` is false. For range checks a
+    // codec cannot make alone, such as a value whose valid range depends on another field.
+    void Check(bool ok, const char* name, const std::string& what);
 
     // FindOperation results.
     bool found() const { return _found; }
