@@ -2,6 +2,9 @@
 // Small enumerations shared by the level side and the jumping character. The numeric values are
 // stored in content files and passed between parts, so they never change.
 #include <cstdint>
+#include <string>
+
+#include "engine/assets/Reflect.h"
 
 namespace salto {
 
@@ -37,5 +40,34 @@ constexpr CharacterJumpType CharacterJumpTypeFor(JumpType jumpType, bool fromHan
             return fromHands ? CharacterJumpType::FromHands : CharacterJumpType::Standard;
     }
 }
+
+// Content stores these as integers. A value outside the enumeration is a content error naming the
+// field, not a jump type nobody handles. Declared here, next to the types, so every reflected field
+// of these types uses the checked reader.
+template <class E, int COUNT>
+struct BoundedEnumCodec {
+    static void Read(LoadContext& ctx, const nlohmann::json& j, E& v) {
+        if (!j.is_number_integer()) ctx.Fail("expected an integer enumeration value, found " + detail::TypeOf(j));
+        const long long n = j.get<long long>();
+        if (n < 0 || n >= COUNT)
+            ctx.Fail("value " + std::to_string(n) + " is not one of 0 to " + std::to_string(COUNT - 1));
+        v = static_cast<E>(n);
+    }
+};
+
+template <>
+struct FieldCodec<CharacterJumpType> : BoundedEnumCodec<CharacterJumpType, 4> {};
+template <>
+struct FieldCodec<JumpType> : BoundedEnumCodec<JumpType, 3> {};
+template <>
+struct FieldCodec<JumpState> : BoundedEnumCodec<JumpState, 3> {};
+template <>
+struct FieldCodec<LookDirection> : BoundedEnumCodec<LookDirection, 2> {};
+template <>
+struct FieldCodec<FlipType> : BoundedEnumCodec<FlipType, 2> {};
+template <>
+struct FieldCodec<FootSide> : BoundedEnumCodec<FootSide, 2> {};
+template <>
+struct FieldCodec<JumpDirection> : BoundedEnumCodec<JumpDirection, 2> {};
 
 }  // namespace salto
