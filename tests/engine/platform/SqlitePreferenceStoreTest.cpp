@@ -1,0 +1,259 @@
+#include "engine/platform/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <random>
+#include <string>
+
+#include "TempDir.h"
+
+namespace salto {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+public:
+    fs::path dbPath() const { return _dir.path() / SqlitePreferenceStore::FILE_NAME; }
+    fs::path aside(int n) const { return dbPath().string() + ".damaged-" + std::to_string(n); }
+
+    // Runs SQL on the store's file through a connection of our own, to build files the store must judge.
+    void RawSql(const std::string& sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    test::TempDir _dir;
+};
+
+TEST_F(SqlitePreferenceStoreTest, ValuesSurviveClosingAndReopening) {
+    const fs::path nested = _dir.path() / "does" / "not" / "exist";
+    {
+        SqlitePreferenceStore store(nested);
+        ASSERT_TRUE(store.persistent()) << store.warning();
+        store.SetInt("best", 10);
+        store.SetInt("best", 25);  // overwrite
+        store.SetInt("muted", 1);
+        store.SetInt("gone", 3);
+        store.DeleteKey("gone");
+        store.SetInt("'); DROP TABLE preferences; --", 77);  // keys are bound, never spliced into SQL
+    }
+    EXPECT_TRUE(fs::exists(nested / "prefs.db"));
+
+    auto [store, warning] = SqlitePreferenceStore::Open(nested);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(store->GetInt("best", 0), 25);
+    EXPECT_EQ(store->GetInt("muted", 0), 1);
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_EQ(store->GetInt("'); DROP TABLE preferences; --", 0), 77);
+    EXPECT_TRUE(store->movedAsidePath().empty());
+}
+
+TEST_F(SqlitePreferenceStoreTest, UsesWalJournalWithOneRowPerKey) {
+    {
+        SqlitePreferenceStore store(_dir.path());
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetInt("a", 3);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+    std::string mode;
+    std::string rows;
+    sqlite3_exec(
+        db, "PRAGMA journal_mode",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) = values[0];
+            return 0;
+        },
+        &mode, nullptr);
+    sqlite3_exec(
+        db, "SELECT key || '=' || value FROM preferences ORDER BY key",
+        [](void* out, int, char** values, char**) {
+            *static_cast<std::string*>(out) += std::string(values[0]) + ";";
+            return 0;
+        },
+        &rows, nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(mode, "wal");
+    EXPECT_EQ(rows, "a=3;b=2;");
+}
+
+TEST_F(SqlitePreferenceStoreTest, ValueWrittenJustBeforeTheProcessIsKilledIsKept) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // No destructor, no close: the process dies the moment SetInt has returned.
+        auto* store = new SqlitePreferenceStore(_dir.path());
+        if (!store->persistent()) _exit(2);
+        store->SetInt("earlier", 1);
+        store->SetInt("best", 4242);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    // The writes sit in the WAL, unmerged: this is the crash path, not a clean close.
+    EXPECT_TRUE(fs::exists(dbPath().string() + "-wal"));
+
+    SqlitePreferenceStore store(_dir.path());
+    EXPECT_EQ(store.warning(), "");
+    EXPECT_EQ(store.GetInt("best", 0), 4242);
+    EXPECT_EQ(store.GetInt("earlier", 0), 1);
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(SqlitePreferenceStoreTest&)> make;
+};
+
+std::string Garbage(std::size_t size) {
+    std::mt19937 random(1234);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    return bytes;
+}
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+class SqliteDamageTest : public SqlitePreferenceStoreTest, public ::testing::WithParamInterface<DamageCase> {
+public:
+    using SqlitePreferenceStoreTest::dbPath;
+    using SqlitePreferenceStoreTest::RawSql;
+};
+
+TEST_P(SqliteDamageTest, DamagedFileIsMovedAsideAndPlayStartsFromDefaults) {
+    GetParam().make(*this);
+    const std::string damagedBytes = test::ReadFile(dbPath());
+    const bool hadWal = fs::exists(dbPath().string() + "-wal");
+    const std::string walBytes = hadWal ? test::ReadFile(dbPath().string() + "-wal") : "";
+
+    ::testing::internal::CaptureStderr();
+    auto [store, warning] = SqlitePreferenceStore::Open(_dir.path());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(warning.find("damaged"), std::string::npos) << warning;
+    EXPECT_NE(warning.find(aside(1).string()), std::string::npos) << warning;
+    EXPECT_EQ(err, "salto: warning: " + warning + "\n");  // one line, the same message
+
+    ASSERT_EQ(store->movedAsidePath(), aside(1));
+    ASSERT_TRUE(fs::exists(aside(1)));
+    EXPECT_TRUE(test::ReadFile(aside(1)) == damagedBytes) << "moved copy differs from the damaged file";
+    if (hadWal) {
+        EXPECT_TRUE(test::ReadFile(aside(1).string() + "-wal") == walBytes) << "moved WAL differs";
+    }
+
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->HasKey("best"));
+    EXPECT_EQ(store->GetInt("best", 5), 5);
+    store->SetInt("best", 6);
+    store.reset();
+
+    SqlitePreferenceStore reopened(_dir.path());
+    EXPECT_EQ(reopened.warning(), "");
+    EXPECT_EQ(reopened.GetInt("best", 0), 6);
+    EXPECT_TRUE(test::ReadFile(aside(1)) == damagedBytes) << "moved copy differs from the damaged file";
+}
+
+const DamageCase DAMAGE_CASES[] = {
+    {"GarbageBytesWithSideFiles",
+     [](SqlitePreferenceStoreTest& t) {
+         test::WriteFile(t.dbPath(), Garbage(8192));
+         test::WriteFile(t.dbPath().string() + "-wal", Garbage(600));
+         test::WriteFile(t.dbPath().string() + "-shm", Garbage(300));
+     }},
+    {"ShortText", [](SqlitePreferenceStoreTest& t) { test::WriteFile(t.dbPath(), "best=10\n"); }},
+    {"TruncatedStore",
+     [](SqlitePreferenceStoreTest& t) {
+         {
+             SqlitePreferenceStore store(t._dir.path());
+             for (int i = 0; i < 2000; ++i) store.SetInt("a-rather-long-key-to-fill-many-pages-" + std::to_string(i), i);
+         }
+         fs::resize_file(t.dbPath(), fs::file_size(t.dbPath()) / 2);
+     }},
+    {"SomeoneElsesDatabase", [](SqlitePreferenceStoreTest& t) { t.RawSql("CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+    {"WrongColumnTypes",
+     [](SqlitePreferenceStoreTest& t) {
+         t.RawSql("CREATE TABLE preferences(key TEXT PRIMARY KEY, value TEXT); INSERT INTO preferences VALUES('best','x')");
+     }},
+    {"TextValue",
+     [](SqlitePreferenceStoreTest& t) {
+         t.RawSql("CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO preferences VALUES('best','high')");
+     }},
+    {"ValueBeyond32Bits",
+     [](SqlitePreferenceStoreTest& t) {
+         t.RawSql("CREATE TABLE preferences(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO preferences VALUES('best', 1099511627776)");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SqliteDamageTest, ::testing::ValuesIn(DAMAGE_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, EarlierDamagedCopiesAreNeverOverwritten) {
+    test::WriteFile(aside(1), "first damaged copy");
+    test::WriteFile(dbPath(), "second damage");
+    ::testing::internal::CaptureStderr();
+    SqlitePreferenceStore store(_dir.path());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.movedAsidePath(), aside(2));
+    EXPECT_EQ(test::ReadFile(aside(1)), "first damaged copy");
+    EXPECT_EQ(test::ReadFile(aside(2)), "second damage");
+    EXPECT_TRUE(store.persistent());
+}
+
+TEST_F(SqlitePreferenceStoreTest, EmptyFileIsAFreshStoreNotDamage) {
+    test::WriteFile(dbPath(), "");
+    SqlitePreferenceStore store(_dir.path());
+    EXPECT_EQ(store.warning(), "");
+    EXPECT_TRUE(store.persistent());
+    EXPECT_FALSE(fs::exists(aside(1)));
+}
+
+// A problem with the surroundings, not the file, must leave whatever is there alone.
+TEST_F(SqlitePreferenceStoreTest, UnusableLocationKeepsValuesInMemoryAndTouchesNothing) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path&)> prepare;  // returns the data directory to use
+    };
+    const Case cases[] = {
+        {"data directory is a file",
+         [](const fs::path& root) {
+             test::WriteFile(root / "file", "not a directory");
+             return root / "file";
+         }},
+        {"store path is a directory",
+         [](const fs::path& root) {
+             fs::create_directories(root / "dir" / "prefs.db");
+             return root / "dir";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dataDir = c.prepare(_dir.path());
+        ::testing::internal::CaptureStderr();
+        SqlitePreferenceStore store(dataDir);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(store.persistent());
+        EXPECT_NE(store.warning().find("will not be saved"), std::string::npos) << store.warning();
+        EXPECT_EQ(err, "salto: warning: " + store.warning() + "\n");
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        store.SetInt("best", 9);
+        EXPECT_EQ(store.GetInt("best", 0), 9);
+    }
+    EXPECT_EQ(test::ReadFile(_dir.path() / "file"), "not a directory");
+    EXPECT_TRUE(fs::is_directory(_dir.path() / "dir" / "prefs.db"));
+    EXPECT_FALSE(fs::exists(_dir.path() / "dir" / "prefs.db.damaged-1"));
+}
+
+}  // namespace
+}  // namespace salto
