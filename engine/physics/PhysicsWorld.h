@@ -1,0 +1,59 @@
+#pragma once
+// The one Bullet dynamics world of a runtime. Added by whoever sets the runtime up
+// (runtime.AddSystem<PhysicsWorld>()); bodies, colliders and joints find it through their runtime.
+//
+// Each fixed step: structural changes are applied (colliders added, removed, switched between trigger
+// and solid; bodies switched kinematic), poses are refreshed (kinematic bodies and compound children
+// from their transforms, dynamic bodies whose transform code moved are teleported), the world steps
+// exactly once by 0.02 s, dynamic poses are written back, and then collision-begin and trigger-begin
+// are dispatched to the components of the objects involved.
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
+
+namespace salto {
+
+class Collider;
+class Rigidbody;
+class Joint;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr int LAYER_COUNT = 32;
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+
+    // Layer matrix: whether colliders on layers a and b may touch (symmetric; all pairs by default).
+    void SetLayerCollision(int a, int b, bool collide);
+    bool GetLayerCollision(int a, int b) const;
+
+    Vector3 gravity() const;
+    void SetGravity(const Vector3& g);
+
+    std::uint64_t stepCount() const;
+
+    // Component side (called by Rigidbody, Collider, Joint; not for game code).
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void BodyChanged(Rigidbody& body);  // a setting that needs the Bullet body rebuilt or updated
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void ColliderChanged(Collider& collider);  // trigger flag or geometry
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace salto
