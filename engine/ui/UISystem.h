@@ -62,9 +62,14 @@ public:
 
     // Pointer ids handed out to scripted presses (tests, tools); far above real touch and mouse ids.
     static constexpr int FIRST_SCRIPTED_POINTER_ID = 1 << 20;
-    // The scripted pointer holding `key`, or -1.
-    int ScriptedPointer(const std::string& key) const;
-    int AcquireScriptedPointer(const std::string& key);
+    struct ScriptedPointer {
+        std::string key;
+        int pointerId;
+        Vector2 pressPosition;
+    };
+    // The scripted pointer holding `key`, or null.
+    const ScriptedPointer* FindScriptedPointer(const std::string& key) const;
+    int AcquireScriptedPointer(const std::string& key, const Vector2& pressPosition);
     void ReleaseScriptedPointer(const std::string& key);
 
     void DispatchInput() override;
@@ -90,14 +95,15 @@ private:
     void HandleUp(int pointerId, const Vector2& position, bool allowClick);
     PointerState* FindState(int pointerId);
     const PointerState* FindState(int pointerId) const;
-    void Walk(Object& obj, Canvas* canvas, const Rect& parentRect, const glm::mat3& parentToScreen,
+    // Adds the graphics of `obj` (laid out at `rect`, `toScreen`) and of its active subtree.
+    void Walk(Object& obj, Canvas* canvas, const Rect& rect, const glm::mat3& toScreen,
               std::vector<UIDrawItem>& out) const;
 
     Runtime* _runtime;
     std::vector<QueuedPointerEvent> _queue;
     std::vector<QueuedPointerEvent> _dispatching;
     std::vector<PointerState> _pointers;
-    std::vector<std::pair<std::string, int>> _scripted;
+    std::vector<ScriptedPointer> _scripted;
     int _nextScriptedId = FIRST_SCRIPTED_POINTER_ID;
     mutable std::vector<UIDrawItem> _raycastScratch;
     mutable std::vector<Canvas*> _canvasScratch;
