@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/assets/Reflect.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/ContentPath.h"
 
 namespace salto {
@@ -13,13 +14,13 @@ public:
     const ContentPath& mesh() const { return _mesh; }
     // The character's third material, after skin and hair.
     const ContentPath& material() const { return _material; }
-    const ContentPath& shopIcon() const { return _shopIcon; }
+    const AssetRef<Sprite>& shopIcon() const { return _shopIcon; }
 
 private:
     int _coinPrice = 0;
     ContentPath _mesh;
     ContentPath _material;
-    ContentPath _shopIcon;
+    AssetRef<Sprite> _shopIcon;
 };
 
 }  // namespace salto

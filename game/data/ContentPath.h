@@ -1,6 +1,6 @@
 #pragma once
-// Engine resources that have no typed asset yet (audio clips, meshes, materials, sprites) are held as
-// content paths; the content check makes sure each named file exists.
+// Engine resources that have no typed asset yet (meshes, materials) are held as content paths; the
+// content check makes sure each named file exists.
 #include <string>
 
 namespace salto {

@@ -34,7 +34,6 @@ std::string BestScoreKey(int i) { return IndexedKey("GameLevels", i, "BestScore"
 std::string TrickKey(int i) { return IndexedKey("Trick", i, "Unlocked"); }
 std::string ClothKey(int i) { return IndexedKey("Cloth", i, "Unlocked"); }
 
-
 // Everything the database holds, in one place so tests can start over.
 struct State {
     AssetRef<GameDatabaseData> asset;

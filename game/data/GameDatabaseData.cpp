@@ -101,15 +101,7 @@ void GameDatabaseData::Check(AssetDatabase& db, const std::string& path) const {
         const LocationData& l = *_locations[i];
         const std::string file = c.PathOf("_locations", i);
         if (l.sceneIndex() < 0) At(file, {"_sceneIndex"}).Fail("a scene index is never negative");
-        c.Resource(file, "_backgroundMusic", l.backgroundMusic());
-        c.Resource(file, "_iconDay", l.IconDay());
-        c.Resource(file, "_iconNight", l.IconNight());
-        c.Resource(file, "_mountainsSpriteDay", l.mountainsSpriteDay());
-        c.Resource(file, "_skySpriteDay", l.skySpriteDay());
-        c.Resource(file, "_mountainsSpriteNight", l.mountainsSpriteNight());
-        c.Resource(file, "_skySpriteNight", l.skySpriteNight());
     }
-    c.Resource(c.PathOf("_menuSettingsData"), "_backgroundMusic", _menuSettingsData->backgroundMusic());
 
     const std::string tutorialFile = c.PathOf("_tutorialLevelData");
     c.LocationIndex(tutorialFile, "_locationIndex", _tutorialLevelData->LocationIndex(), _locations.size());
@@ -123,7 +115,6 @@ void GameDatabaseData::Check(AssetDatabase& db, const std::string& path) const {
     for (std::size_t i = 0; i < _tricksData.size(); ++i) {
         const std::string file = c.PathOf("_tricksData", i);
         if (_tricksData[i]->coinPrice() < 0) At(file, {"_coinPrice"}).Fail("a price is never negative");
-        c.Resource(file, "_icon", _tricksData[i]->icon());
     }
     for (std::size_t i = 0; i < _clothData.size(); ++i) {
         const ClothData& cloth = *_clothData[i];
@@ -131,7 +122,6 @@ void GameDatabaseData::Check(AssetDatabase& db, const std::string& path) const {
         if (cloth.coinPrice() < 0) At(file, {"_coinPrice"}).Fail("a price is never negative");
         c.Resource(file, "_mesh", cloth.mesh());
         c.Resource(file, "_material", cloth.material());
-        c.Resource(file, "_shopIcon", cloth.shopIcon());
     }
 }
 

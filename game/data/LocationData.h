@@ -2,7 +2,8 @@
 // One location scene and its day and night styling.
 #include "engine/assets/Reflect.h"
 #include "engine/math/Math.h"
-#include "game/data/ContentPath.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Sprite.h"
 
 namespace salto {
 
@@ -11,18 +12,18 @@ public:
     void Reflect(Reflector& r);
 
     int sceneIndex() const { return _sceneIndex; }
-    const ContentPath& backgroundMusic() const { return _backgroundMusic; }
+    const AssetRef<AudioClip>& backgroundMusic() const { return _backgroundMusic; }
     float backgroundMusicVolume() const { return _backgroundMusicVolume; }
-    const ContentPath& IconDay() const { return _iconDay; }
-    const ContentPath& IconNight() const { return _iconNight; }
+    const AssetRef<Sprite>& IconDay() const { return _iconDay; }
+    const AssetRef<Sprite>& IconNight() const { return _iconNight; }
 
     const Color& fogColorDay() const { return _fogColorDay; }
     const Color& lightColorDay() const { return _lightColorDay; }
     float lightIntensiveDay() const { return _lightIntensiveDay; }
     const Color& mountainsColorDay() const { return _mountainsColorDay; }
-    const ContentPath& mountainsSpriteDay() const { return _mountainsSpriteDay; }
+    const AssetRef<Sprite>& mountainsSpriteDay() const { return _mountainsSpriteDay; }
     const Color& cloudsColorDay() const { return _cloudsColorDay; }
-    const ContentPath& skySpriteDay() const { return _skySpriteDay; }
+    const AssetRef<Sprite>& skySpriteDay() const { return _skySpriteDay; }
     const Color& jumpResultNotificationScoreBackgroundDay() const { return _jumpResultNotificationScoreBackgroundDay; }
     const Color& grassColorDay() const { return _grassColorDay; }
 
@@ -30,9 +31,9 @@ public:
     const Color& lightColorNight() const { return _lightColorNight; }
     float lightIntensiveNight() const { return _lightIntensiveNight; }
     const Color& mountainsColorNight() const { return _mountainsColorNight; }
-    const ContentPath& mountainsSpriteNight() const { return _mountainsSpriteNight; }
+    const AssetRef<Sprite>& mountainsSpriteNight() const { return _mountainsSpriteNight; }
     const Color& cloudsColorNight() const { return _cloudsColorNight; }
-    const ContentPath& skySpriteNight() const { return _skySpriteNight; }
+    const AssetRef<Sprite>& skySpriteNight() const { return _skySpriteNight; }
     const Color& jumpResultNotificationScoreBackgroundNight() const {
         return _jumpResultNotificationScoreBackgroundNight;
     }
@@ -42,18 +43,18 @@ private:
     static constexpr Color BLACK{0.0f, 0.0f, 0.0f, 1.0f};
 
     int _sceneIndex = 0;
-    ContentPath _backgroundMusic;
+    AssetRef<AudioClip> _backgroundMusic;
     float _backgroundMusicVolume = 1.0f;
-    ContentPath _iconDay;
-    ContentPath _iconNight;
+    AssetRef<Sprite> _iconDay;
+    AssetRef<Sprite> _iconNight;
 
     Color _fogColorDay = BLACK;
     Color _lightColorDay = BLACK;
     float _lightIntensiveDay = 1.15f;
     Color _mountainsColorDay = BLACK;
-    ContentPath _mountainsSpriteDay;
+    AssetRef<Sprite> _mountainsSpriteDay;
     Color _cloudsColorDay = BLACK;
-    ContentPath _skySpriteDay;
+    AssetRef<Sprite> _skySpriteDay;
     Color _jumpResultNotificationScoreBackgroundDay = BLACK;
     Color _grassColorDay = BLACK;
 
@@ -61,9 +62,9 @@ private:
     Color _lightColorNight = BLACK;
     float _lightIntensiveNight = 1.15f;
     Color _mountainsColorNight = BLACK;
-    ContentPath _mountainsSpriteNight;
+    AssetRef<Sprite> _mountainsSpriteNight;
     Color _cloudsColorNight = BLACK;
-    ContentPath _skySpriteNight;
+    AssetRef<Sprite> _skySpriteNight;
     Color _jumpResultNotificationScoreBackgroundNight = BLACK;
     Color _grassColorNight = BLACK;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/assets/Reflect.h"
-#include "game/data/ContentPath.h"
+#include "engine/audio/AudioClip.h"
 
 namespace salto {
 
@@ -10,12 +10,12 @@ public:
 
     // Speed of the interface manager's full-screen fade.
     float obstructionPanelFadeSpeed() const { return _obstructionPanelFadeSpeed; }
-    const ContentPath& backgroundMusic() const { return _backgroundMusic; }
+    const AssetRef<AudioClip>& backgroundMusic() const { return _backgroundMusic; }
     float backgroundMusicVolume() const { return _backgroundMusicVolume; }
 
 private:
     float _obstructionPanelFadeSpeed = 1.0f;
-    ContentPath _backgroundMusic;
+    AssetRef<AudioClip> _backgroundMusic;
     float _backgroundMusicVolume = 1.0f;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // A trick; in the jump controls it is known by its index + 1.
 #include "engine/assets/Reflect.h"
-#include "game/data/ContentPath.h"
+#include "engine/ui/Sprite.h"
 
 namespace salto {
 
@@ -10,11 +10,11 @@ public:
     void Reflect(Reflector& r);
 
     int coinPrice() const { return _coinPrice; }
-    const ContentPath& icon() const { return _icon; }
+    const AssetRef<Sprite>& icon() const { return _icon; }
 
 private:
     int _coinPrice = 0;
-    ContentPath _icon;
+    AssetRef<Sprite> _icon;
 };
 
 }  // namespace salto
