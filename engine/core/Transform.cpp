@@ -117,6 +117,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    ++_hierarchyVersion;
     if (worldPositionStays) {
         Vector3 ps = _parent ? _parent->lossyScale() : Vector3(1);
         _localScale = ws / glm::max(ps, Vector3(1e-12f));

@@ -75,6 +75,9 @@ public:
     // Bumped whenever this transform's world pose may have changed; lets systems such as physics
     // notice poses set by code.
     std::uint32_t changeStamp() const { return _changeStamp; }
+    // Bumped by every re-parenting anywhere; lets systems that cache ownership up the hierarchy
+    // (physics: which body a collider belongs to) notice when to look again.
+    static std::uint32_t hierarchyVersion() { return _hierarchyVersion; }
 
 private:
     friend class Object;
@@ -93,6 +96,7 @@ private:
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     std::uint32_t _changeStamp = 0;
+    static inline std::uint32_t _hierarchyVersion = 0;
 };
 
 }  // namespace salto
