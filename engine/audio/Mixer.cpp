@@ -1,0 +1,196 @@
+#include "engine/audio/Mixer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+
+namespace salto {
+
+namespace {
+// Gain changes (volume, mute, listener) glide over 5 ms, so per-frame fades do not click. The
+// glide is per sample, so the result does not depend on how the output is cut into buffers.
+constexpr float GAIN_STEP = 1.0f / 240.0f;
+}  // namespace
+
+Mixer::Mixer() {
+    _voices.reserve(64);
+    _free.reserve(64);
+}
+
+Mixer::Voice* Mixer::Get(VoiceId id) {
+    if (id == 0 || id > _voices.size() || !_voices[id - 1].used) return nullptr;
+    return &_voices[id - 1];
+}
+const Mixer::Voice* Mixer::Get(VoiceId id) const { return const_cast<Mixer*>(this)->Get(id); }
+
+Mixer::VoiceId Mixer::CreateVoice() {
+    std::lock_guard lock(_mutex);
+    if (!_free.empty()) {
+        VoiceId id = _free.back();
+        _free.pop_back();
+        _voices[id - 1] = Voice{};
+        _voices[id - 1].used = true;
+        return id;
+    }
+    _voices.push_back(Voice{});
+    _voices.back().used = true;
+    return static_cast<VoiceId>(_voices.size());
+}
+
+void Mixer::DestroyVoice(VoiceId id) {
+    std::shared_ptr<const AudioClip> release;  // freed after the lock is dropped
+    std::lock_guard lock(_mutex);
+    Voice* v = Get(id);
+    if (!v) return;
+    release = std::move(v->clip);
+    *v = Voice{};
+    _free.push_back(id);
+}
+
+void Mixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    std::lock_guard lock(_mutex);
+    Voice* v = Get(id);
+    if (!v) return;
+    std::swap(v->clip, clip);  // the old clip goes with `clip`, on this thread
+    v->playing = false;
+    v->position = 0;
+}
+
+void Mixer::SetVolume(VoiceId id, float volume) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = Get(id)) v->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+
+void Mixer::SetMute(VoiceId id, bool mute) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = Get(id)) v->mute = mute;
+}
+
+void Mixer::SetLoop(VoiceId id, bool loop) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = Get(id)) v->loop = loop;
+}
+
+void Mixer::Play(VoiceId id) {
+    std::lock_guard lock(_mutex);
+    Voice* v = Get(id);
+    if (!v || !v->clip || v->clip->frames() == 0) return;
+    v->playing = true;
+    v->position = 0;
+    // A new sound starts at its own level; its clip shapes the attack.
+    v->lastGain = Gain(*v, AudioListener::volume());
+}
+
+void Mixer::Stop(VoiceId id) {
+    std::lock_guard lock(_mutex);
+    if (Voice* v = Get(id)) {
+        v->playing = false;
+        v->position = 0;
+    }
+}
+
+bool Mixer::IsPlaying(VoiceId id) const {
+    std::lock_guard lock(_mutex);
+    const Voice* v = Get(id);
+    return v && v->playing;
+}
+
+double Mixer::Time(VoiceId id) const {
+    std::lock_guard lock(_mutex);
+    const Voice* v = Get(id);
+    return v ? static_cast<double>(v->position) / AudioClip::SAMPLE_RATE : 0.0;
+}
+
+float Mixer::Gain(const Voice& v, float listener) { return v.mute ? 0.0f : v.volume * listener; }
+
+void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
+    const AudioClip& clip = *v.clip;
+    const float* data = clip.samples().data();
+    const std::size_t total = clip.frames();
+    const bool stereo = clip.channels() == 2;
+    const float target = Gain(v, listener);
+    float g = v.lastGain;
+    int i = 0;
+    while (i < frames) {
+        if (v.position >= total) {
+            if (!v.loop) {
+                v.playing = false;
+                v.position = 0;
+                break;
+            }
+            v.position = 0;
+        }
+        int n = static_cast<int>(std::min<std::size_t>(total - v.position, static_cast<std::size_t>(frames - i)));
+        const float* src = data + v.position * (stereo ? 2 : 1);
+        float* dst = out + 2 * i;
+        if (g == target) {
+            if (stereo) {
+                for (int k = 0; k < 2 * n; ++k) dst[k] += src[k] * g;
+            } else {
+                for (int k = 0; k < n; ++k) {
+                    float s = src[k] * g;
+                    dst[2 * k] += s;
+                    dst[2 * k + 1] += s;
+                }
+            }
+        } else {
+            for (int k = 0; k < n; ++k) {
+                g += std::clamp(target - g, -GAIN_STEP, GAIN_STEP);
+                float l = stereo ? src[2 * k] : src[k];
+                float r = stereo ? src[2 * k + 1] : src[k];
+                dst[2 * k] += l * g;
+                dst[2 * k + 1] += r * g;
+            }
+        }
+        v.position += static_cast<std::size_t>(n);
+        i += n;
+    }
+    // A one-shot that has just played its last frame is over now, not one buffer later.
+    if (v.playing && !v.loop && v.position >= total) {
+        v.playing = false;
+        v.position = 0;
+    }
+    v.lastGain = v.playing ? g : target;
+}
+
+void Mixer::Fill(float* out, int frames) {
+    if (frames <= 0) return;
+    std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * CHANNELS);
+    std::lock_guard lock(_mutex);
+    const float listener = AudioListener::volume();
+    for (Voice& v : _voices)
+        if (v.used && v.playing && v.clip) MixVoice(v, out, frames, listener);
+    for (int k = 0; k < frames * CHANNELS; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+}
+
+std::vector<Mixer::VoiceInfo> Mixer::PlayingVoices() const {
+    std::lock_guard lock(_mutex);
+    std::vector<VoiceInfo> list;
+    const float listener = AudioListener::volume();
+    for (std::size_t i = 0; i < _voices.size(); ++i) {
+        const Voice& v = _voices[i];
+        if (!v.used || !v.playing) continue;
+        VoiceInfo info;
+        info.id = static_cast<VoiceId>(i + 1);
+        info.clip = v.clip.get();
+        info.clipName = v.clip ? v.clip->name() : std::string();
+        info.volume = v.volume;
+        info.mute = v.mute;
+        info.loop = v.loop;
+        info.time = static_cast<double>(v.position) / AudioClip::SAMPLE_RATE;
+        info.gain = Gain(v, listener);
+        list.push_back(std::move(info));
+    }
+    return list;
+}
+
+int Mixer::playingCount() const {
+    std::lock_guard lock(_mutex);
+    int n = 0;
+    for (const Voice& v : _voices) n += v.used && v.playing ? 1 : 0;
+    return n;
+}
+
+}  // namespace salto

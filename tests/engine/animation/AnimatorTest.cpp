@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/IColorTarget.h"
+#include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
+#include "support/AllocationCounter.h"
+
+using namespace salto;
+
+namespace {
+
+class ColorProbe : public Component, public IColorTarget {
+public:
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override {
+        color = c;
+        ++writes;
+    }
+    Color color{1, 1, 1, 1};
+    int writes = 0;
+};
+
+// Writes a bone in Update and reads it back in LateUpdate, to see where the animator runs.
+class FrameProbe : public Component {
+public:
+    Transform* bone = nullptr;
+    Vector3 seenInLateUpdate{0};
+    void Update() override { bone->SetLocalPosition({-5, -5, -5}); }
+    void LateUpdate() override { seenInLateUpdate = bone->localPosition(); }
+};
+
+std::shared_ptr<const AnimatorController> Controller(const nlohmann::json& j) {
+    return AnimatorController::Parse(j, "test/controller.json", nullptr);
+}
+
+// A one-track clip keying Hips' local position from `from` at 0 to `to` at `length`.
+nlohmann::json Slide(std::vector<float> from, std::vector<float> to, float length = 1) {
+    return {{"tracks",
+             {{{"path", "Hips"},
+               {"property", "localPosition"},
+               {"keys", {{{"time", 0}, {"value", from}}, {{"time", length}, {"value", to}}}}}}}};
+}
+
+bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return glm::length(a - b) < eps; }
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    AnimatorTest() {
+        system = rt.AddSystem<AnimationSystem>();
+        rig = rt.CreateObject("Rig");
+        hips = rt.CreateObject("Hips", rig);
+        spine = rt.CreateObject("Spine", hips);
+        icon = rt.CreateObject("Icon", rig);
+        probe = icon->AddComponent<ColorProbe>();
+        flag = rt.CreateObject("Flag", rig);
+        animator = rig->AddComponent<Animator>();
+    }
+    Transform& Hips() { return hips->transform(); }
+
+    Runtime rt;
+    AnimationSystem* system;
+    Object *rig, *hips, *spine, *icon, *flag;
+    ColorProbe* probe;
+    Animator* animator;
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, PlayRestartsAndUpdateWithZeroAppliesThePoseAtOnce) {
+    animator->SetController(Controller({{"states",
+                                         {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
+                                          {{"name", "Handstand"}, {"clip", Slide({0, 5, 0}, {0, 9, 0})}}}}}));
+    animator->Play("Handstand");
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 0, 0})) << "Play alone writes nothing";
+    animator->Update(0);
+    EXPECT_TRUE(animator->IsInState("Handstand"));
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 5, 0}));
+
+    animator->Update(0.5f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 7, 0}));
+    animator->Play("Handstand");  // the same state again starts over
+    animator->Update(0);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 5, 0}));
+
+    animator->Play("NoSuchState");  // reported, changes nothing
+    EXPECT_TRUE(animator->IsInState("Handstand"));
+}
+
+TEST_F(AnimatorTest, DisabledAnimatorDoesNothingButKeepsParametersAndPlay) {
+    animator->SetController(Controller(
+        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
+         {"states", {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
+                     {{"name", "Crouch"}, {"clip", Slide({3, 0, 0}, {3, 0, 0})}}}},
+         {"transitions",
+          {{{"from", "Stay"}, {"to", "Crouch"}, {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}}));
+    Hips().SetLocalPosition({7, 7, 7});
+    animator->SetEnabled(false);
+    animator->SetInteger("Step", 1);
+    animator->Play("Stay");
+    animator->Update(0.5f);
+    rt.Frame(1.0 / 60);
+    EXPECT_TRUE(Near(Hips().localPosition(), {7, 7, 7}));
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0);
+    EXPECT_TRUE(animator->IsInState("Stay"));
+    EXPECT_EQ(animator->GetInteger("Step"), 1);
+
+    animator->SetEnabled(true);
+    animator->Update(0);
+    EXPECT_TRUE(animator->IsInState("Crouch"));
+    EXPECT_TRUE(Near(Hips().localPosition(), {3, 0, 0}));
+}
+
+TEST_F(AnimatorTest, ConditionModesDecideWhetherTheTransitionFires) {
+    // Each case starts from a parameter value on which the condition does not hold.
+    struct Case {
+        const char* type;
+        const char* mode;
+        int conditionValue;
+        int startValue;
+        int parameterValue;
+        bool fires;
+    } cases[] = {
+        {"int", "Equals", 2, 0, 2, true},     {"int", "Equals", 2, 0, 3, false},
+        {"int", "NotEquals", 2, 2, 3, true},  {"int", "NotEquals", 2, 2, 2, false},
+        {"int", "Greater", 2, 0, 3, true},    {"int", "Greater", 2, 0, 2, false},
+        {"int", "Less", 2, 5, 1, true},       {"int", "Less", 2, 5, 2, false},
+        {"bool", "True", 0, 0, 1, true},      {"bool", "True", 0, 0, 0, false},
+        {"bool", "False", 0, 1, 0, true},     {"bool", "False", 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        bool isInt = std::string(c.type) == "int";
+        nlohmann::json cond = {{"parameter", "P"}, {"mode", c.mode}};
+        if (isInt) cond["value"] = c.conditionValue;
+        nlohmann::json param = {{"name", "P"}, {"type", c.type}};
+        if (isInt)
+            param["default"] = c.startValue;
+        else
+            param["default"] = c.startValue != 0;
+        animator->SetController(Controller({{"parameters", {param}},
+                                            {"states", {{{"name", "A"}}, {{"name", "B"}}}},
+                                            {"transitions", {{{"from", "A"}, {"to", "B"}, {"conditions", {cond}}}}}}));
+        animator->Update(0);
+        ASSERT_TRUE(animator->IsInState("A")) << c.mode << " fired on the default value";
+        if (isInt)
+            animator->SetInteger("P", c.parameterValue);
+        else
+            animator->SetBool("P", c.parameterValue != 0);
+        animator->Update(0);
+        EXPECT_EQ(animator->IsInState("B"), c.fires) << c.mode << " " << c.conditionValue << " with " << c.parameterValue;
+    }
+}
+
+TEST_F(AnimatorTest, ParameterChangesWalkThroughStatesAndAnyStateNeverRestartsItself) {
+    animator->SetController(Controller(
+        {{"parameters", {{{"name", "Flip"}, {"type", "int"}}, {{"name", "Land"}, {"type", "bool"}}}},
+         {"states",
+          {{{"name", "Fly"}, {"loop", true}, {"clip", Slide({0, 0, 0}, {0, 1, 0})}},
+           {{"name", "Trick"}, {"loop", true}, {"clip", Slide({1, 0, 0}, {2, 0, 0})}},
+           {{"name", "Landing"}, {"clip", Slide({0, -1, 0}, {0, -1, 0})}}}},
+         {"transitions",
+          {{{"from", "*"}, {"to", "Trick"}, {"conditions", {{{"parameter", "Flip"}, {"mode", "Greater"}, {"value", 0}}}}},
+           {{"from", "Trick"}, {"to", "Fly"}, {"conditions", {{{"parameter", "Flip"}, {"mode", "Equals"}, {"value", 0}}}}},
+           {{"from", "Fly"}, {"to", "Landing"}, {"conditions", {{{"parameter", "Land"}, {"mode", "True"}}}}}}}}));
+    animator->Update(0);
+    EXPECT_TRUE(animator->IsInState("Fly")) << "the first state is the default";
+
+    animator->SetInteger("Flip", 3);
+    animator->Update(0.1f);
+    EXPECT_TRUE(animator->IsInState("Trick"));
+    animator->Update(0.25f);
+    animator->Update(0.25f);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0.5f) << "the any-state transition must not restart the playing state";
+    EXPECT_TRUE(Near(Hips().localPosition(), {1.5f, 0, 0}));
+
+    animator->SetInteger("Flip", 0);
+    animator->SetBool("Land", true);
+    animator->Update(0);
+    EXPECT_TRUE(animator->IsInState("Fly")) << "one transition per evaluation";
+    animator->Update(0);
+    EXPECT_TRUE(animator->IsInState("Landing"));
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, -1, 0}));
+
+    animator->SetInteger("NoSuchParameter", 1);  // reported, changes nothing
+    animator->SetBool("Flip", true);             // wrong type: reported, changes nothing
+    EXPECT_EQ(animator->GetInteger("Flip"), 0);
+}
+
+TEST_F(AnimatorTest, ExitTimeWaitsForTheSourceStateToReachIt) {
+    animator->SetController(Controller({{"states",
+                                         {{{"name", "Push"}, {"clip", Slide({0, 0, 0}, {1, 0, 0}, 0.5f)}},
+                                          {{"name", "Fly"}, {"clip", Slide({9, 0, 0}, {9, 0, 0})}}}},
+                                        {"transitions", {{{"from", "Push"}, {"to", "Fly"}, {"exitTime", 1.0}}}}}));
+    animator->Update(0.3f);
+    EXPECT_TRUE(animator->IsInState("Push"));
+    EXPECT_NEAR(animator->normalizedTime(), 0.6f, 1e-5f);
+    animator->Update(0.3f);
+    EXPECT_TRUE(animator->IsInState("Fly"));
+    EXPECT_TRUE(Near(Hips().localPosition(), {9, 0, 0}));
+}
+
+TEST_F(AnimatorTest, BlendMixesOutgoingAndIncomingPoses) {
+    auto rotation = [](float x) {
+        return nlohmann::json{{"path", "Hips/Spine"}, {"property", "localRotation"}, {"keys", {{{"time", 0}, {"value", {x, 0, 0}}}}}};
+    };
+    nlohmann::json stay = Slide({0, 0, 0}, {0, 0, 0});
+    stay["tracks"].push_back(rotation(0));
+    nlohmann::json crouch = Slide({10, 0, 0}, {10, 0, 0});
+    crouch["tracks"].push_back(rotation(90));
+    crouch["tracks"].push_back({{"path", "Icon"}, {"property", "color"}, {"keys", {{{"time", 0}, {"value", "#ff0000"}}}}});
+    animator->SetController(Controller(
+        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
+         {"states", {{{"name", "Stay"}, {"clip", stay}}, {{"name", "Crouch"}, {"clip", crouch}}}},
+         {"transitions",
+          {{{"from", "Stay"},
+            {"to", "Crouch"},
+            {"duration", 0.2},
+            {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}}));
+    animator->Update(0);
+    animator->SetInteger("Step", 1);
+    animator->Update(0);
+    ASSERT_TRUE(animator->isInTransition());
+    EXPECT_EQ(animator->nextStateName(), "Crouch");
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 0, 0})) << "a blend that has just begun shows the outgoing pose";
+
+    animator->Update(0.1f);
+    EXPECT_NEAR(animator->transitionProgress(), 0.5f, 1e-5f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {5, 0, 0}));
+    EXPECT_NEAR(math::Angle(spine->transform().localRotation(), math::Euler(45, 0, 0)), 0.0f, 0.05f);
+    // Only the incoming state keys the colour: it fades from the colour the image had.
+    EXPECT_NEAR(probe->color.g, 0.5f, 1e-4f);
+    EXPECT_NEAR(probe->color.r, 1.0f, 1e-4f);
+
+    animator->Update(0.1f);
+    EXPECT_FALSE(animator->isInTransition());
+    EXPECT_TRUE(animator->IsInState("Crouch"));
+    EXPECT_TRUE(Near(Hips().localPosition(), {10, 0, 0}));
+    EXPECT_NEAR(math::Angle(spine->transform().localRotation(), math::Euler(90, 0, 0)), 0.0f, 0.05f);
+    EXPECT_EQ(probe->color, Color(1, 0, 0, 1));
+
+    animator->Play("Stay");  // Play cancels a blend at once
+    animator->SetInteger("Step", 0);
+    animator->Update(0);
+    EXPECT_FALSE(animator->isInTransition());
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 0, 0}));
+}
+
+TEST_F(AnimatorTest, WritesOnlyWhatItsClipsKey) {
+    nlohmann::json clip = Slide({1, 0, 0}, {1, 0, 0});
+    clip["tracks"].push_back({{"path", "Flag"}, {"property", "active"},
+                              {"keys", {{{"time", 0}, {"value", false}}, {{"time", 0.5}, {"value", true}}}}});
+    animator->SetController(Controller({{"states", {{{"name", "Stay"}, {"clip", clip}}}}}));
+    spine->transform().SetLocalPosition({4, 4, 4});
+    Hips().SetLocalScale({2, 2, 2});
+    Hips().SetLocalRotation(math::Euler(0, 30, 0));
+    animator->Update(0);
+    EXPECT_TRUE(Near(Hips().localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(Near(Hips().localScale(), {2, 2, 2}));
+    EXPECT_NEAR(math::Angle(Hips().localRotation(), math::Euler(0, 30, 0)), 0.0f, 1e-3f);
+    EXPECT_TRUE(Near(spine->transform().localPosition(), {4, 4, 4}));
+    EXPECT_EQ(probe->writes, 0);
+    EXPECT_FALSE(flag->activeSelf());
+    animator->Update(0.49f);
+    EXPECT_FALSE(flag->activeSelf()) << "the active flag holds each key until the next";
+    animator->Update(0.02f);
+    EXPECT_TRUE(flag->activeSelf());
+}
+
+TEST_F(AnimatorTest, LoopingStatesWrapAndOthersHoldTheirLastKey) {
+    animator->SetController(Controller({{"states",
+                                         {{{"name", "Loop"}, {"loop", true}, {"clip", Slide({0, 0, 0}, {4, 0, 0})}},
+                                          {{"name", "Once"}, {"clip", Slide({0, 0, 0}, {4, 0, 0})}}}}}));
+    animator->Play("Loop");
+    animator->Update(1.25f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {1, 0, 0}));
+    animator->Play("Once");
+    animator->Update(1.25f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
+}
+
+TEST_F(AnimatorTest, SystemRunsAnimatorsAfterUpdateAndBeforeLateUpdate) {
+    nlohmann::json clip = Slide({0, 0, 0}, {6, 0, 0});
+    clip["tracks"].push_back({{"path", "Hips/Spine"}, {"property", "localScale"}, {"keys", {{{"time", 0}, {"value", {2, 2, 2}}}}}});
+    animator->SetController(Controller({{"states", {{{"name", "Stay"}, {"speed", 2}, {"clip", clip}}}}}));
+    auto* frameProbe = rig->AddComponent<FrameProbe>();
+    frameProbe->bone = &Hips();
+    Time::SetTimeScale(1);
+    rt.Frame(0.1);
+    EXPECT_TRUE(Near(frameProbe->seenInLateUpdate, {1.2f, 0, 0}));  // 0.1 s at speed 2 of a 1 s clip over 6
+
+    rig->SetActive(false);  // an inactive animator is skipped
+    rt.Frame(0.1);
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0.2f);
+    rig->SetActive(true);
+
+    rt.Destroy(spine);  // no dangling target once an animated object is gone
+    rt.Frame(0.1);
+    EXPECT_EQ(system->animatorCount(), 1u);
+    rt.Destroy(rig);
+    rt.Frame(0.1);
+    EXPECT_EQ(system->animatorCount(), 0u);
+}
+
+TEST_F(AnimatorTest, MissingTargetsAreReportedAndSkipped) {
+    nlohmann::json clip = Slide({1, 0, 0}, {1, 0, 0});
+    clip["tracks"].push_back({{"path", "Hips/Tail"}, {"property", "localScale"}, {"keys", {{{"time", 0}, {"value", {3, 3, 3}}}}}});
+    clip["tracks"].push_back({{"path", "Flag"}, {"property", "color"}, {"keys", {{{"time", 0}, {"value", "#00ff00"}}}}});
+    animator->SetController(Controller({{"states", {{{"name", "Stay"}, {"clip", clip}}}}}));
+    animator->Update(0);
+    EXPECT_TRUE(Near(Hips().localPosition(), {1, 0, 0}));
+    ASSERT_EQ(animator->missingTargets().size(), 2u);
+    EXPECT_EQ(animator->missingTargets()[0], "Hips/Tail (localScale)");
+    EXPECT_EQ(animator->missingTargets()[1], "Flag (color)");
+}
+
+TEST_F(AnimatorTest, EvaluatingAHumanoidBlendAllocatesNothing) {
+    // 20 bones keyed by two states, blending.
+    std::vector<Object*> bones;
+    Object* parent = rig;
+    for (int i = 0; i < 20; ++i) parent = rt.CreateObject("B" + std::to_string(i), parent), bones.push_back(parent);
+    auto clipFor = [&](float angle) {
+        nlohmann::json tracks = nlohmann::json::array();
+        std::string path;
+        for (int i = 0; i < 20; ++i) {
+            path += (i ? "/B" : "B") + std::to_string(i);
+            tracks.push_back({{"path", path}, {"property", "localRotation"},
+                              {"keys", {{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {angle, 0, 0}}}}}});
+        }
+        return nlohmann::json{{"tracks", tracks}};
+    };
+    animator->SetController(Controller({{"parameters", {{{"name", "Go"}, {"type", "bool"}}}},
+                                        {"states", {{{"name", "A"}, {"loop", true}, {"clip", clipFor(40)}},
+                                                    {{"name", "B"}, {"loop", true}, {"clip", clipFor(-40)}}}},
+                                        {"transitions", {{{"from", "A"}, {"to", "B"}, {"duration", 100},
+                                                          {"conditions", {{{"parameter", "Go"}, {"mode", "True"}}}}}}}}));
+    animator->Update(0);  // binds once
+    animator->SetBool("Go", true);
+    AllocationCounter allocations;
+    for (int i = 0; i < 30; ++i) animator->Update(1.0f / 60);
+    EXPECT_TRUE(animator->isInTransition());
+    EXPECT_EQ(allocations.count(), 0u);
+}

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/Mixer.h"
+#include "support/AllocationCounter.h"
+
+using namespace salto;
+
+namespace {
+
+std::shared_ptr<const AudioClip> Constant(float value, std::size_t frames, const char* name = "dc") {
+    return std::make_shared<AudioClip>(name, 1, std::vector<float>(frames, value));
+}
+
+// Sample k is (k + 1) / 1000, so every position of the clip can be recognised in the output.
+std::shared_ptr<const AudioClip> Counting(std::size_t frames) {
+    std::vector<float> s(frames);
+    for (std::size_t k = 0; k < frames; ++k) s[k] = static_cast<float>(k + 1) / 1000.0f;
+    return std::make_shared<AudioClip>("count", 1, std::move(s));
+}
+
+class AudioMixerTest : public ::testing::Test {
+protected:
+    ~AudioMixerTest() override { AudioListener::Reset(); }
+    std::vector<float> Fill(int frames) {
+        std::vector<float> out(static_cast<std::size_t>(frames) * 2, 99.0f);
+        mixer.Fill(out.data(), frames);
+        return out;
+    }
+    Mixer mixer;
+};
+
+}  // namespace
+
+TEST_F(AudioMixerTest, TheNextClipCutsOffTheOneStillPlaying) {
+    auto first = Constant(0.25f, 48000, "first");
+    auto second = Constant(-0.5f, 48000, "second");
+    Mixer::VoiceId v = mixer.CreateVoice();
+
+    // Played in one go, as a sound controller does: stop, volume, clip, play.
+    mixer.SetClip(v, first);
+    mixer.Play(v);
+    Fill(100);
+    mixer.Stop(v);
+    mixer.SetVolume(v, 0.5f);
+    mixer.SetClip(v, second);
+    mixer.Play(v);
+    auto out = Fill(100);
+    for (float s : out) ASSERT_FLOAT_EQ(s, -0.25f);
+    auto playing = mixer.PlayingVoices();
+    ASSERT_EQ(playing.size(), 1u);
+    EXPECT_EQ(playing[0].clip, second.get());
+    EXPECT_EQ(playing[0].clipName, "second");
+    EXPECT_FLOAT_EQ(playing[0].volume, 0.5f);
+    EXPECT_NEAR(playing[0].time, 100.0 / 48000, 1e-9);
+
+    // Two effects started before the device pulls anything: only the second is heard.
+    mixer.SetClip(v, first);
+    mixer.Play(v);
+    mixer.SetClip(v, second);
+    mixer.Play(v);
+    out = Fill(10);
+    EXPECT_FLOAT_EQ(out[0], -0.25f);
+    EXPECT_EQ(mixer.playingCount(), 1);
+}
+
+TEST_F(AudioMixerTest, VolumeMuteAndListenerVolumeScaleWhatIsHeard) {
+    struct Case {
+        float volume;
+        bool mute;
+        float listener;
+        float gain;
+    } cases[] = {
+        {1.0f, false, 1.0f, 1.0f}, {0.5f, false, 1.0f, 0.5f}, {0.5f, false, 0.5f, 0.25f},
+        {1.0f, true, 1.0f, 0.0f},  {1.0f, false, 0.0f, 0.0f}, {2.0f, false, 1.5f, 1.0f},  // both clamp to 1
+    };
+    auto clip = Constant(0.5f, 4800);
+    for (const Case& c : cases) {
+        AudioListener::SetVolume(c.listener);
+        Mixer m;
+        Mixer::VoiceId v = m.CreateVoice();
+        m.SetClip(v, clip);
+        m.SetVolume(v, c.volume);
+        m.SetMute(v, c.mute);
+        m.Play(v);
+        std::vector<float> out(200);
+        m.Fill(out.data(), 100);
+        EXPECT_FLOAT_EQ(out[0], 0.5f * c.gain) << c.volume << " " << c.mute << " " << c.listener;
+        EXPECT_FLOAT_EQ(out[199], 0.5f * c.gain);
+        ASSERT_EQ(m.PlayingVoices().size(), 1u) << "a muted voice still plays";
+        EXPECT_FLOAT_EQ(m.PlayingVoices()[0].gain, c.gain);
+    }
+}
+
+TEST_F(AudioMixerTest, MutingWhilePlayingGlidesToSilenceAndKeepsTime) {
+    Mixer::VoiceId v = mixer.CreateVoice();
+    mixer.SetClip(v, Constant(0.5f, 48000));
+    mixer.Play(v);
+    Fill(480);
+    mixer.SetMute(v, true);
+    auto out = Fill(480);
+    EXPECT_GT(out[0], 0.45f) << "no click: the first muted frame is still near the old level";
+    EXPECT_FLOAT_EQ(out[2 * 300], 0.0f) << "silent within 5 ms";
+    EXPECT_FLOAT_EQ(out[2 * 479 + 1], 0.0f);
+    EXPECT_NEAR(mixer.Time(v), 960.0 / 48000, 1e-9);
+    mixer.SetMute(v, false);
+    Fill(480);
+    out = Fill(10);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+}
+
+TEST_F(AudioMixerTest, LoopingVoicesWrapAndOneShotsEnd) {
+    auto clip = Counting(100);
+    Mixer::VoiceId loop = mixer.CreateVoice();
+    mixer.SetClip(loop, clip);
+    mixer.SetLoop(loop, true);
+    mixer.Play(loop);
+    auto out = Fill(250);
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.100f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.001f);
+    EXPECT_FLOAT_EQ(out[2 * 249 + 1], 0.050f);
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+    EXPECT_NEAR(mixer.Time(loop), 50.0 / 48000, 1e-9);
+
+    mixer.SetLoop(loop, false);  // lets the current pass finish, then stops
+    Fill(50);
+    EXPECT_FALSE(mixer.IsPlaying(loop)) << "ends on the buffer that plays its last frame";
+    EXPECT_EQ(mixer.Time(loop), 0.0);
+
+    Mixer::VoiceId once = mixer.CreateVoice();
+    mixer.SetClip(once, clip);
+    mixer.Play(once);
+    out = Fill(150);
+    EXPECT_FLOAT_EQ(out[2 * 99], 0.100f);
+    EXPECT_FLOAT_EQ(out[2 * 100], 0.0f);
+    EXPECT_FALSE(mixer.IsPlaying(once));
+    EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+TEST_F(AudioMixerTest, StereoKeepsItsSidesMonoFeedsBothAndTheSumIsClipped) {
+    Mixer::VoiceId a = mixer.CreateVoice(), b = mixer.CreateVoice(), c = mixer.CreateVoice();
+    mixer.SetClip(a, std::make_shared<AudioClip>("st", 2, std::vector<float>{0.2f, -0.4f, 0.2f, -0.4f}));
+    mixer.SetClip(b, Constant(0.1f, 2));
+    mixer.Play(a);
+    mixer.Play(b);
+    auto out = Fill(2);
+    EXPECT_FLOAT_EQ(out[0], 0.3f);
+    EXPECT_FLOAT_EQ(out[1], -0.3f);
+
+    mixer.SetClip(b, Constant(0.9f, 2));
+    mixer.SetClip(c, Constant(0.9f, 2));
+    mixer.Play(b);
+    mixer.Play(c);
+    out = Fill(2);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    mixer.DestroyVoice(b);
+    EXPECT_FALSE(mixer.IsPlaying(b));
+    mixer.Play(b);  // a destroyed voice ignores calls
+    EXPECT_EQ(mixer.CreateVoice(), b) << "slots are reused";
+}
+
+TEST_F(AudioMixerTest, FillAllocatesNothing) {
+    auto clip = Constant(0.01f, 480);
+    std::vector<Mixer::VoiceId> voices;
+    for (int i = 0; i < 16; ++i) {
+        voices.push_back(mixer.CreateVoice());
+        mixer.SetClip(voices.back(), clip);
+        mixer.SetLoop(voices.back(), i % 2 == 0);
+        mixer.SetVolume(voices.back(), 0.5f);
+        mixer.Play(voices.back());
+    }
+    std::vector<float> out(2 * 480);
+    AllocationCounter allocations;
+    for (int i = 0; i < 3; ++i) mixer.Fill(out.data(), 480);
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(mixer.playingCount(), 8);
+}
