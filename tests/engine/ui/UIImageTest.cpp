@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/animation/IColorTarget.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 using namespace salto;
 
@@ -128,6 +130,19 @@ TEST(UIImage, FillAmountIsClampedAndEmptyDrawsNothing) {
     image.SetFillMethod(FillMethod::Horizontal);
     image.SetFillOrigin(3);  // not an origin of a horizontal fill: ignored
     EXPECT_EQ(image.fillOrigin(), 0);
+}
+
+TEST(UIImage, ImagesAndTextsAreColourTargetsForAnimators) {
+    // Animators find colour targets among an object's components by interface.
+    Image image;
+    Text text;
+    for (Component* c : {static_cast<Component*>(&image), static_cast<Component*>(&text)}) {
+        auto* target = dynamic_cast<IColorTarget*>(c);
+        ASSERT_NE(target, nullptr);
+        target->SetColor({0.1f, 0.2f, 0.3f, 0.4f});
+        EXPECT_EQ(target->GetColor(), Color(0.1f, 0.2f, 0.3f, 0.4f));
+    }
+    EXPECT_EQ(image.color(), Color(0.1f, 0.2f, 0.3f, 0.4f));
 }
 
 TEST(UIImage, PreserveAspectLetterboxesTheSprite) {
