@@ -19,7 +19,13 @@ struct Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
-inline std::string Index(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+inline std::string Index(std::size_t i) {
+    // Appended piecewise: "[" + to_string(i) trips a false -Wrestrict in GCC 12 at -O3.
+    std::string s(1, '[');
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
 
 // Fails on the first key that is not in `allowed`.
 inline void CheckKeys(LoadContext& ctx, const nlohmann::json& j, std::initializer_list<std::string_view> allowed) {

@@ -1,6 +1,7 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
@@ -125,23 +126,29 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
         int n = static_cast<int>(std::min<std::size_t>(total - v.position, static_cast<std::size_t>(frames - i)));
         const float* src = data + v.position * (stereo ? 2 : 1);
         float* dst = out + 2 * i;
-        if (g == target) {
-            if (stereo) {
-                for (int k = 0; k < 2 * n; ++k) dst[k] += src[k] * g;
-            } else {
-                for (int k = 0; k < n; ++k) {
-                    float s = src[k] * g;
-                    dst[2 * k] += s;
-                    dst[2 * k + 1] += s;
-                }
-            }
-        } else {
-            for (int k = 0; k < n; ++k) {
-                g += std::clamp(target - g, -GAIN_STEP, GAIN_STEP);
+        int k = 0;
+        if (g != target) {
+            // Only the frames of the glide itself pay for per-frame gain steps.
+            const int needed = static_cast<int>(std::ceil(std::fabs(target - g) / GAIN_STEP));
+            const int ramp = std::min(n, needed);
+            const float step = target > g ? GAIN_STEP : -GAIN_STEP;
+            for (; k < ramp; ++k) {
+                g = k + 1 == needed ? target : g + step;
                 float l = stereo ? src[2 * k] : src[k];
                 float r = stereo ? src[2 * k + 1] : src[k];
                 dst[2 * k] += l * g;
                 dst[2 * k + 1] += r * g;
+            }
+        }
+        if (g == target) {
+            if (stereo) {
+                for (int m = 2 * k; m < 2 * n; ++m) dst[m] += src[m] * g;
+            } else {
+                for (; k < n; ++k) {
+                    float s = src[k] * g;
+                    dst[2 * k] += s;
+                    dst[2 * k + 1] += s;
+                }
             }
         }
         v.position += static_cast<std::size_t>(n);
