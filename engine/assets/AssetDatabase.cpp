@@ -16,6 +16,10 @@ AssetDatabase::AssetDatabase(std::string contentDir) : _contentDir(std::move(con
     if (!gCurrentDb) gCurrentDb = this;
 }
 
+AssetDatabase::~AssetDatabase() {
+    if (gCurrentDb == this) gCurrentDb = nullptr;
+}
+
 AssetDatabase& AssetDatabase::Current() {
     if (!gCurrentDb) {
         static AssetDatabase fallback(SALTO_CONTENT_DIR);

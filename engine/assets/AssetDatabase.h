@@ -24,6 +24,9 @@ struct AssetLoader;  // static std::shared_ptr<T> Load(AssetDatabase&, const std
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::string contentDir);
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
 
     static AssetDatabase& Current();
     static void SetCurrent(AssetDatabase* db);
