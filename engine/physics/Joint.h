@@ -35,6 +35,7 @@ public:
 
 protected:
     void Changed();
+    detail::JointRecord* record() const { return _record; }
 
 private:
     friend class PhysicsWorld;

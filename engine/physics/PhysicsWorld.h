@@ -51,6 +51,7 @@ public:
     void JointChanged(Joint& joint);
 
     struct Impl;
+    Impl& impl() { return *_impl; }
 
 private:
     std::unique_ptr<Impl> _impl;

@@ -1,0 +1,194 @@
+#pragma once
+// Bullet-side records of the physics layer. Only engine/physics sources include this: nothing above
+// the engine sees a Bullet type.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace salto {
+class Rigidbody;
+class Joint;
+}
+
+namespace salto::detail {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+
+// What a collision object's user pointer points at.
+enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;          // never reused: keys contact pairs across steps
+    BodyRecord* owner = nullptr;   // null: static
+    bool resolved = false;         // owner is known to be current
+    bool dirty = true;             // trigger flag or geometry changed since built
+
+    std::unique_ptr<btCollisionShape> shape;
+    ColliderGeometry builtGeometry;
+    Vector3 builtScale{0};
+    double volume = 0;
+
+    // While a compound child: its index and pose in the owner's centre-of-mass frame.
+    bool inCompound = false;
+    int childIndex = -1;
+    btTransform childPose = btTransform::getIdentity();
+
+    // A static collider, or a trigger of a body: an object of its own.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectInWorld = false;
+    bool builtTrigger = false;
+    std::uint32_t stamp = 0;  // transform stamp when the standalone pose was last set
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    bool inWorld = false;
+    bool kinematic = false;
+    std::vector<ColliderRecord*> members;  // owned colliders, in registration order
+    bool membershipDirty = true;           // compound or trigger objects need rebuilding
+
+    btTransform com = btTransform::getIdentity();  // centre-of-mass frame in the object's rigid frame
+    btVector3 moments{1, 1, 1};
+
+    std::uint32_t stamp = 0;  // transform stamp after physics last placed the object
+    Vector3 prevPos{0}, curPos{0};
+    Quaternion prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
+    Vector3 velocityBefore{0};
+    int depth = 0;
+};
+
+struct JointRecord {
+    Joint* joint = nullptr;
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool dirty = true;
+    bool warned = false;
+    // Rest frames in the two objects' rigid frames (b's is a world frame without a connected body),
+    // fixed when first built so the rest pose survives the ragdoll being hidden and shown.
+    bool framesKnown = false;
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
+};
+
+// The object's world pose without scale.
+btTransform RigidPose(const Transform& t);
+
+// Decides which broadphase pairs exist: not two static objects, not a body with its own triggers,
+// not layers the matrix keeps apart, not two bodies joined with collisions off.
+struct PairFilter : btOverlapFilterCallback {
+    PhysicsWorld::Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// A contact point found after a step, with the pair it belongs to, in canonical order (a.id < b.id).
+struct PairKey {
+    std::uint32_t a = 0, b = 0;
+    bool trigger = false;
+    auto operator<=>(const PairKey&) const = default;
+};
+
+struct PointEntry {
+    PairKey key;
+    std::uint32_t order = 0;  // walk order, for dispatch in manifold order
+    float distance = 0;
+    Vector3 onA{0}, onB{0}, normalOnB{0};  // normal points from b towards a
+    Collider* colA = nullptr;
+    Collider* colB = nullptr;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+    Object* receiverA = nullptr;
+    Object* receiverB = nullptr;
+    Vector3 velA{0}, velB{0};
+};
+
+struct BeginEvent {
+    std::uint32_t order = 0;
+    std::uint32_t first = 0, count = 0;  // range in the sorted entries
+};
+
+}  // namespace salto::detail
+
+namespace salto {
+
+struct PhysicsWorld::Impl {
+    Impl();
+    ~Impl();
+
+    // Applies pending structural changes: collider ownership, compounds, trigger objects, joints.
+    void Sync();
+    void ResolveOwners();
+    detail::BodyRecord* FindOwner(Collider& c) const;
+    void Detach(detail::ColliderRecord& c);
+    void RebuildBody(detail::BodyRecord& b);
+    void BuildStatic(detail::ColliderRecord& c);
+    void EnsureShape(detail::ColliderRecord& c, const Vector3& scale);
+    void ComputeMass(detail::BodyRecord& b, btTransform& com, btVector3& moments) const;
+    void SetComFrame(detail::BodyRecord& b, const btTransform& com);
+    void ApplySettings(detail::BodyRecord& b);
+    void ApplyMass(detail::BodyRecord& b);
+    void SwitchKinematic(detail::BodyRecord& b, bool kinematic);
+    void RemoveFromWorld(detail::BodyRecord& b);
+    void AddToWorld(detail::BodyRecord& b);
+    void BuildJoint(detail::JointRecord& j);
+    void DestroyConstraint(detail::JointRecord& j);
+    void UpdateWritebackOrder();
+
+    // Per step.
+    void RefreshPoses();
+    void Teleport(detail::BodyRecord& b);
+    // Brings a dynamic body up to its transform if code moved it since the last step.
+    void SyncBodyPose(detail::BodyRecord& b);
+    btTransform ChildPose(const detail::BodyRecord& b, const detail::ColliderRecord& c) const;
+    void WriteBack();
+    void CollectContacts();
+    void Dispatch();
+    detail::ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
+    void CleanPairs(btCollisionObject* o);
+
+    detail::ColliderRecord* RecordOf(Collider& c) const { return c._record; }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::PairFilter filter;
+
+    std::vector<std::unique_ptr<detail::BodyRecord>> bodies;  // registration order
+    std::vector<detail::BodyRecord*> writebackOrder;           // parents before children
+    std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
+    std::vector<std::unique_ptr<detail::JointRecord>> joints;
+    std::uint32_t nextColliderId = 1;
+    bool structureDirty = false;
+    bool orderDirty = false;
+    std::uint32_t hierarchyVersionSeen = 0;
+    std::uint32_t layerMasks[LAYER_COUNT];
+    std::uint64_t steps = 0;
+
+    // Contact bookkeeping, reused every step.
+    std::vector<detail::PointEntry> entries;
+    std::vector<detail::PairKey> prevKeys, curKeys;
+    std::vector<detail::BeginEvent> begins;
+    std::vector<ContactPoint> points;
+    std::vector<Component*> receivers;
+    bool dispatching = false;
+};
+
+}  // namespace salto
