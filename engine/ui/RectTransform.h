@@ -38,7 +38,7 @@ public:
 
     // Local rectangle, relative to the pivot, in canvas units.
     Rect rect() const { return Resolve(*gameObject()).rect; }
-    // Local units to screen pixels; the identity's translation-free map when under no canvas.
+    // Local units to screen pixels (under no canvas: to the space of the top-most object).
     glm::mat3 localToScreenMatrix() const { return Resolve(*gameObject()).localToScreen; }
     // Screen corners: lower-left, upper-left, upper-right, lower-right (before rotation).
     void GetScreenCorners(Vector2 (&corners)[4]) const;
