@@ -26,7 +26,6 @@ Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 void Animator::Reflect(Reflector& r) { r.Field("controller", _controller); }
 
 void Animator::Awake() {
-    if (_controller) ResetState();
     if (auto* sys = runtime().GetSystem<AnimationSystem>()) {
         sys->Register(this);
         _registered = true;
@@ -45,7 +44,12 @@ void Animator::SetController(AssetRef<AnimatorController> controller) {
     ResetState();
 }
 
+void Animator::EnsureState() {
+    if (_controller && _stateFor != _controller.get()) ResetState();
+}
+
 void Animator::ResetState() {
+    _stateFor = _controller.get();
     _parameters.clear();
     _state = -1;
     _next = -1;
@@ -72,26 +76,35 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
+    EnsureState();
     int i = ParameterIndex(name, AnimatorParameterType::Int, "SetInteger");
     if (i >= 0) _parameters[static_cast<std::size_t>(i)] = value;
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
+    EnsureState();
     int i = ParameterIndex(name, AnimatorParameterType::Bool, "SetBool");
     if (i >= 0) _parameters[static_cast<std::size_t>(i)] = value ? 1 : 0;
 }
 
+int Animator::ParameterValue(int i) const {
+    auto k = static_cast<std::size_t>(i);
+    // Before the first use the parameters still hold their defaults.
+    return _stateFor == _controller.get() ? _parameters[k] : _controller->parameters()[k].defaultValue;
+}
+
 int Animator::GetInteger(std::string_view name) const {
     int i = ParameterIndex(name, AnimatorParameterType::Int, "GetInteger");
-    return i >= 0 ? _parameters[static_cast<std::size_t>(i)] : 0;
+    return i >= 0 ? ParameterValue(i) : 0;
 }
 
 bool Animator::GetBool(std::string_view name) const {
     int i = ParameterIndex(name, AnimatorParameterType::Bool, "GetBool");
-    return i >= 0 && _parameters[static_cast<std::size_t>(i)] != 0;
+    return i >= 0 && ParameterValue(i) != 0;
 }
 
 void Animator::Play(std::string_view stateName) {
+    EnsureState();
     int s = _controller ? _controller->FindState(stateName) : -1;
     if (s < 0) {
         std::fprintf(stderr, "salto: animator '%s': Play: no state '%.*s'\n",
@@ -208,7 +221,8 @@ void Animator::StartTransition(const AnimatorTransition& t) {
 }
 
 void Animator::Update(float dt) {
-    if (!enabled() || !_controller || _state < 0) return;
+    if (!enabled() || !_controller) return;
+    EnsureState();
     if (!_bound) Bind();
     if (!(dt > 0)) dt = 0;  // also turns NaN into a plain re-apply
     const auto& states = _controller->states();

@@ -71,6 +71,8 @@ private:
     };
 
     void ResetState();
+    void EnsureState();
+    int ParameterValue(int index) const;
     void Bind();
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
     bool TryTransitions(const std::vector<int>& list, bool anyState);
@@ -81,6 +83,9 @@ private:
     void ApplyPose();
 
     AssetRef<AnimatorController> _controller;
+    // The controller the parameters and state were set up for; a controller read from a scene is set up
+    // at its first use, so calls made before the object first wakes are kept.
+    const AnimatorController* _stateFor = nullptr;
     std::vector<int> _parameters;
     int _state = -1;
     float _stateTime = 0;

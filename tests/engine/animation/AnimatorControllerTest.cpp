@@ -41,6 +41,10 @@ TEST(AnimatorControllerTest, LoadsClipFilesAndInlineClipsThroughTheAssetDatabase
               nlohmann::json{{"objects",
                               {{{"name", "Rig"},
                                 {"components", {{{"type", "Animator"}, {"controller", "anim/rig.json"}}}},
+                                {"children", {{{"name", "Hips"}}}}},
+                               {{"name", "Effect"},
+                                {"active", false},
+                                {"components", {{{"type", "Animator"}, {"controller", "anim/rig.json"}}}},
                                 {"children", {{{"name", "Hips"}}}}}}}}
                   .dump());
 
@@ -59,6 +63,15 @@ TEST(AnimatorControllerTest, LoadsClipFilesAndInlineClipsThroughTheAssetDatabase
     h.Advance(0.5);
     EXPECT_TRUE(animator->IsInState("Crouch"));
     EXPECT_LT(h.Find("Rig/Hips")->transform().localPosition().y, -0.3f);
+
+    // Calls made before an inactive animator first wakes are kept.
+    auto* effect = h.Get<Animator>("Effect");
+    effect->Play("Crouch");
+    effect->SetInteger("JumpPrepareStep", 2);
+    h.Find("Effect")->SetActive(true);
+    h.Step();
+    EXPECT_TRUE(effect->IsInState("Crouch"));
+    EXPECT_EQ(effect->GetInteger("JumpPrepareStep"), 2);
 }
 
 TEST(AnimatorControllerTest, BadControllersNameTheFileAndTheField) {
