@@ -3,17 +3,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "game/data/IAudioSettingsTarget.h"
 #include "game/audio/MusicSourceController.h"
 #include "game/audio/SoundSourceController.h"
 
 namespace salto {
 
-class AudioManager : public Component {
+class AudioManager : public Component, public IAudioSettingsTarget {
 public:
     void Reflect(Reflector& r) override;
 
-    void SetMusicMuteState(bool mute);
-    void SetSoundMuteState(bool mute);
+    void SetMusicMuteState(bool mute) override;
+    void SetSoundMuteState(bool mute) override;
     MusicSourceController* GetMusicSourceController(int controllerIndex) const;
     SoundSourceController* GetSoundSourceController(int controllerIndex) const;
 
