@@ -211,8 +211,8 @@ struct Builder {
     }
 
     void Rollback() {
-        // Nothing was activated: destroy without callbacks by marking and flushing.
-        for (auto it = created.rbegin(); it != created.rend(); ++it) rt.Destroy(*it);
+        // Nothing was activated, so nothing gets callbacks; gone at once, not at the frame's end.
+        for (auto it = created.rbegin(); it != created.rend(); ++it) rt.DestroyImmediate(*it);
     }
 };
 

@@ -303,6 +303,16 @@ void Runtime::FlushDestroyed() {
         }
     }
     if (!any && !_routinesHaveHoles) return;
+    Compact();
+}
+
+void Runtime::DestroyImmediate(Object* obj) {
+    if (!obj || obj->_destroyed) return;
+    DestroyNow(obj);
+    Compact();
+}
+
+void Runtime::Compact() {
     CompactRoutines();
     // Null out dead components, unlink dead objects, then free them.
     for (auto& c : _components)

@@ -44,6 +44,9 @@ public:
     Object* CreateObject(std::string name, Object* parent = nullptr);
     void Destroy(Object* obj);  // deferred to the end of the frame
     void Destroy(Component* c);
+    // At once, mid-frame. For loaders undoing objects that were never activated; everything else
+    // uses the deferred Destroy.
+    void DestroyImmediate(Object* obj);
     void DontDestroyOnLoad(Object* obj);
     const std::vector<Object*>& rootObjects() const { return _roots; }
     // Finds an object by path from a root ("Level/Character/Hips"); inactive objects included.
@@ -128,6 +131,7 @@ private:
     void RunFixedStep();
     void ResumeRoutines();
     void FlushDestroyed();
+    void Compact();
     void DestroyNow(Object* obj);
     void ResumeOne(std::size_t index);
     void CompactRoutines();

@@ -168,7 +168,6 @@ TEST_F(SceneLoaderTest, EveryErrorNamesFileObjectAndFieldAndLeavesNothingBehind)
         db->ClearCache();
         std::string err = Load("bad.json");
         for (const auto& m : c.mustContain) EXPECT_NE(err.find(m), std::string::npos) << c.what << ": " << err;
-        rt.Frame(0.01);
         EXPECT_TRUE(rt.rootObjects().empty()) << c.what;
         EXPECT_EQ(rt.componentCount(), 0u) << c.what;
     }
