@@ -524,7 +524,9 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
         rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
         rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
     }
-    int flags = rb.getFlags();
+    // No gyroscopic torque: a spin set about an axis stays about that axis until something acts on
+    // the body, which is what the tricks' spin settings are tuned against.
+    int flags = rb.getFlags() & ~(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb.setFlags(r._useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY));
     rb.setGravity(r._useGravity ? world.getGravity() : btVector3(0, 0, 0));
     btTransform com;

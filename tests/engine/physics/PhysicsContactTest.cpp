@@ -1,0 +1,279 @@
+// Collision-begin and trigger-begin: what is reported, to whom, and how often.
+#include "PhysicsFixture.h"
+
+using namespace salto;
+using namespace salto::test;
+
+namespace {
+
+using PhysicsContactTest = PhysicsFixture;
+
+TEST_F(PhysicsContactTest, DroppedBoxReportsOneBeginPerTouchdown) {
+    Object* floor = Floor(0);
+    auto* floorLog = floor->AddComponent<ContactRecorder>();
+    Object* box = Make("Box", Vector3(0.3f, 3, -0.2f));
+    Rigidbody* rb = Body(box, 1);
+    BoxCollider* boxCollider = AddBox(box, Vector3(1));
+    auto* log = box->AddComponent<ContactRecorder>();
+
+    Simulate(3);  // falls, lands, rests
+    ASSERT_EQ(log->collisions(), 1);
+    const auto& e = log->entries[0];
+    EXPECT_EQ(e.part, boxCollider);
+    EXPECT_EQ(e.other, floor->GetComponent<BoxCollider>());
+    EXPECT_NEAR(e.point.y, 0.0f, 1e-3f) << "first contact point lies on the floor's top";
+    ExpectNear(e.normal, Vector3(0, 1, 0), 1e-3f);
+    EXPECT_GE(e.contacts, 1);
+    // The floor hears of it too, from its side.
+    ASSERT_EQ(floorLog->collisions(), 1);
+    EXPECT_EQ(floorLog->entries[0].part, floor->GetComponent<BoxCollider>());
+    EXPECT_EQ(floorLog->entries[0].other, boxCollider);
+    ExpectNear(floorLog->entries[0].normal, Vector3(0, -1, 0), 1e-3f);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+
+    // Thrown up, it separates and touches again: exactly one more.
+    rb->SetVelocity(Vector3(0, 5, 0));
+    Simulate(0.3);
+    EXPECT_GT(box->transform().position().y, 1.0f);
+    EXPECT_EQ(log->collisions(), 1);
+    Simulate(3);
+    EXPECT_EQ(log->collisions(), 2);
+    EXPECT_EQ(log->triggers(), 0);
+}
+
+TEST_F(PhysicsContactTest, CompoundReportsWhichChildTouched) {
+    struct Case {
+        float footDrop, kneeDrop;  // how far below the body each child hangs
+        const char* expected;
+    } cases[] = {{0.6f, 0.3f, "LeftFoot"}, {0.3f, 0.6f, "Knee"}};
+    for (const Case& c : cases) {
+        Runtime rt;
+        auto* w = rt.AddSystem<PhysicsWorld>();
+        (void)w;
+        Object* floor = rt.CreateObject("Floor");
+        floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+        floor->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
+        floor->SetLayer(9);
+        Object* body = rt.CreateObject("Body");
+        body->transform().SetPosition(Vector3(0, 2, 0));
+        body->AddComponent<Rigidbody>();
+        Object* foot = rt.CreateObject("LeftFoot", body);
+        foot->SetTag("Foot");
+        foot->transform().SetLocalPosition(Vector3(-0.5f, -c.footDrop, 0));
+        foot->AddComponent<BoxCollider>()->SetSize(Vector3(0.2f));
+        Object* knee = rt.CreateObject("Knee", body);
+        knee->transform().SetLocalPosition(Vector3(0.5f, -c.kneeDrop, 0));
+        knee->AddComponent<BoxCollider>()->SetSize(Vector3(0.2f));
+        auto* log = body->AddComponent<ContactRecorder>();
+        for (int i = 0; i < 100 && log->collisions() == 0; ++i) rt.Frame(Time::FIXED_STEP);
+        ASSERT_GE(log->collisions(), 1) << c.expected;
+        const Collider* part = log->entries[0].part;
+        EXPECT_EQ(part->name(), c.expected);
+        EXPECT_EQ(part->CompareTag("Foot"), std::string(c.expected) == "LeftFoot");
+        EXPECT_EQ(part->attachedRigidbody(), body->GetComponent<Rigidbody>());
+        EXPECT_EQ(log->entries[0].other->layer(), 9);
+        EXPECT_EQ(log->entries[0].other->attachedRigidbody(), nullptr);
+    }
+}
+
+TEST_F(PhysicsContactTest, TriggerChildPassesThroughUntilSwitchedSolid) {
+    Object* floor = Floor(0);  // a slab 1 m thick
+    Object* body = Make("Body", Vector3(0, 1.2f, 0));
+    Rigidbody* rb = Body(body, 1);
+    Object* torso = Make("Torso", Vector3(0, 0, 0), body);
+    BoxCollider* torsoCollider = AddBox(torso, Vector3(1));
+    Object* leg = Make("Leg", Vector3(0, -0.8f, 0), body);  // reaches 0.6 m below the torso
+    BoxCollider* legCollider = AddBox(leg, Vector3(0.2f, 0.6f, 0.2f));
+    legCollider->SetIsTrigger(true);
+    auto* log = body->AddComponent<ContactRecorder>();
+
+    Simulate(2);
+    // The torso stands on the floor with the leg sunk into it.
+    EXPECT_NEAR(body->transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(legCollider->bounds().min().y, -0.55f);
+    ASSERT_EQ(log->collisions(), 1);
+    ASSERT_EQ(log->triggers(), 1);
+    for (auto& e : log->entries) {
+        EXPECT_EQ(e.other, floor->GetComponent<BoxCollider>());
+        if (!e.trigger) {
+            EXPECT_EQ(e.part, torsoCollider);
+        }
+    }
+
+    legCollider->SetIsTrigger(false);
+    Steps(1);
+    ASSERT_EQ(log->collisions(), 2);
+    EXPECT_EQ(log->entries.back().part, legCollider);
+    Simulate(3);
+    // Solid now, the leg is pushed out and carries the body.
+    EXPECT_GT(legCollider->bounds().min().y, -0.05f);
+    EXPECT_GT(rb->position().y, 1.0f);
+}
+
+TEST_F(PhysicsContactTest, KinematicBodyReportsStaticContactsOncePerEntry) {
+    struct Case {
+        bool staticIsTrigger;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        Runtime rt;
+        rt.AddSystem<PhysicsWorld>();
+        Object* zone = rt.CreateObject("Zone");
+        auto* zoneCollider = zone->AddComponent<BoxCollider>();
+        zoneCollider->SetIsTrigger(c.staticIsTrigger);
+        auto* zoneLog = zone->AddComponent<ContactRecorder>();
+        Object* mover = rt.CreateObject("Mover");
+        mover->transform().SetPosition(Vector3(-3, 0, 0));
+        mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* sphere = mover->AddComponent<SphereCollider>();
+        sphere->SetRadius(0.25f);
+        auto* log = mover->AddComponent<ContactRecorder>();
+        // Moved by code through the zone and back: two entries, however long it stays inside.
+        auto sweep = [&](float from, float to) {
+            for (int i = 0; i <= 60; ++i) {
+                mover->transform().SetPosition(Vector3(from + (to - from) * i / 60.0f, 0, 0));
+                rt.Frame(Time::FIXED_STEP);
+            }
+        };
+        sweep(-3, 3);
+        EXPECT_EQ(log->Count(c.staticIsTrigger), 1);
+        sweep(3, -3);
+        EXPECT_EQ(log->Count(c.staticIsTrigger), 2);
+        EXPECT_EQ(log->Count(!c.staticIsTrigger), 0);
+        EXPECT_EQ(zoneLog->Count(c.staticIsTrigger), 2);
+        for (auto& e : log->entries) EXPECT_EQ(e.other, zoneCollider);
+        // Kinematic: never pushed, whatever it met.
+        EXPECT_EQ(mover->transform().position(), Vector3(-3, 0, 0));
+    }
+}
+
+TEST_F(PhysicsContactTest, AnimatedChildMovesItsCollider) {
+    Floor(0);
+    Object* body = Make("Body", Vector3(0, 2, 0));
+    Body(body)->SetIsKinematic(true);
+    Object* bone = Make("Bone", Vector3(0, 0, 0), body);
+    BoxCollider* box = AddBox(bone, Vector3(0.25f));
+    auto* log = body->AddComponent<ContactRecorder>();
+    // The bone is lowered 5 cm per step, as an animation would; the body itself stays.
+    int touchedAt = -1;
+    for (int i = 1; i <= 60 && touchedAt < 0; ++i) {
+        bone->transform().SetLocalPosition(Vector3(0, -0.05f * i, 0));
+        Steps(1);
+        if (log->collisions() > 0) touchedAt = i;
+    }
+    ASSERT_GT(touchedAt, 0);
+    // The bone box's bottom, at 2 - 0.05 i - 0.125, first dips below y = 0 at i = 38.
+    EXPECT_EQ(touchedAt, 38);
+    EXPECT_EQ(log->entries[0].part, box);
+    EXPECT_EQ(body->transform().position(), Vector3(0, 2, 0));
+}
+
+TEST_F(PhysicsContactTest, LayerMatrixKeepsLayersApart) {
+    Object* floor = Floor(0);
+    floor->SetLayer(9);
+    auto* floorLog = floor->AddComponent<ContactRecorder>();
+    Object* a = Make("Ghost", Vector3(-2, 2, 0));
+    a->SetLayer(8);
+    Body(a);
+    AddBox(a, Vector3(1));
+    Object* b = Make("Solid", Vector3(2, 2, 0));
+    Body(b);
+    AddBox(b, Vector3(1));
+    world->SetLayerCollision(8, 9, false);
+    EXPECT_FALSE(world->GetLayerCollision(9, 8));
+    EXPECT_TRUE(world->GetLayerCollision(0, 9));
+    Simulate(2);
+    EXPECT_LT(a->transform().position().y, -5.0f);
+    EXPECT_NEAR(b->transform().position().y, 0.5f, 0.02f);
+    ASSERT_EQ(floorLog->collisions(), 1);
+    EXPECT_EQ(floorLog->entries[0].other->name(), "Solid");
+}
+
+TEST_F(PhysicsContactTest, ColliderSwitchedOffByACallbackGetsNoLaterEvents) {
+    // A coin hides itself when collected; two parts of one body entering it in the same step must
+    // not collect it twice. Without the hiding both entries arrive, in one step.
+    for (bool hide : {true, false}) {
+        Runtime rt;
+        rt.AddSystem<PhysicsWorld>();
+        Object* coin = rt.CreateObject("Coin");
+        coin->SetTag("Coin");
+        coin->AddComponent<SphereCollider>()->SetIsTrigger(true);
+        Object* body = rt.CreateObject("Body");
+        body->transform().SetPosition(Vector3(-3, 0, 0));
+        auto* rb = body->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetVelocity(Vector3(6, 0, 0));
+        for (float y : {0.2f, -0.2f}) {
+            Object* part = rt.CreateObject("Part", body);
+            part->transform().SetLocalPosition(Vector3(0, y, 0));
+            part->AddComponent<BoxCollider>()->SetSize(Vector3(0.2f));
+        }
+        auto* log = body->AddComponent<ContactRecorder>();
+        log->onEvent = [&](const ContactRecorder::Entry& e) {
+            if (hide && e.trigger && e.other->CompareTag("Coin")) coin->SetActive(false);
+        };
+        for (int i = 0; i < 50; ++i) rt.Frame(Time::FIXED_STEP);
+        if (hide) {
+            EXPECT_EQ(log->triggers(), 1);
+            EXPECT_FALSE(coin->activeSelf());
+        } else {
+            ASSERT_EQ(log->triggers(), 2);
+            EXPECT_EQ(log->entries[0].step, log->entries[1].step);
+        }
+    }
+}
+
+TEST_F(PhysicsContactTest, LandingCallbackCanFreezeTheBody) {
+    // The character goes kinematic inside the landing callback and holds the pose it landed in.
+    Floor(0);
+    Object* box = Make("Box", Vector3(0, 2, 0));
+    Rigidbody* rb = Body(box);
+    AddBox(box, Vector3(1));
+    auto* log = box->AddComponent<ContactRecorder>();
+    Vector3 landedAt(0);
+    log->onEvent = [&](const ContactRecorder::Entry&) {
+        rb->SetIsKinematic(true);
+        landedAt = rb->position();
+    };
+    Simulate(2);
+    EXPECT_EQ(log->collisions(), 1);
+    EXPECT_TRUE(rb->isKinematic());
+    EXPECT_EQ(rb->position(), landedAt);
+    EXPECT_LT(landedAt.y, 0.55f);
+}
+
+TEST_F(PhysicsContactTest, ReparentedColliderJoinsTheBody) {
+    Floor(0);
+    Object* body = Make("Body", Vector3(0, 3, 0));
+    Body(body);
+    AddBox(body, Vector3(0.5f));
+    Object* loose = Make("Loose", Vector3(3, 3, 0));
+    BoxCollider* looseCollider = AddBox(loose, Vector3(0.5f));
+    Steps(1);
+    EXPECT_EQ(looseCollider->attachedRigidbody(), nullptr);
+    loose->transform().SetParent(&body->transform(), true);
+    EXPECT_EQ(looseCollider->attachedRigidbody(), body->GetComponent<Rigidbody>());
+    Simulate(2);
+    // It fell with the body instead of hanging in the air as a static box.
+    EXPECT_NEAR(loose->transform().position().y, 0.25f, 0.03f);
+}
+
+TEST_F(PhysicsContactTest, BodiesDisabledAndEnabledAgainCollideAgain) {
+    // The ragdoll is hidden between falls and shown again.
+    Floor(0);
+    Object* box = Make("Box", Vector3(0, 2, 0));
+    Body(box);
+    AddBox(box, Vector3(1));
+    auto* log = box->AddComponent<ContactRecorder>();
+    Simulate(2);
+    ASSERT_EQ(log->collisions(), 1);
+    box->SetActive(false);
+    box->transform().SetPosition(Vector3(0, 2, 0));
+    Simulate(0.5);
+    EXPECT_EQ(box->transform().position(), Vector3(0, 2, 0));
+    box->SetActive(true);
+    Simulate(2);
+    EXPECT_EQ(log->collisions(), 2);
+    EXPECT_NEAR(box->transform().position().y, 0.5f, 0.02f);
+}
+
+}  // namespace

@@ -1,0 +1,323 @@
+// The world as a whole: determinism, time scale, joints, content, bounds, steady-state allocation.
+#include "PhysicsFixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneLoader.h"
+#include "support/AllocationCounter.h"
+
+using namespace salto;
+using namespace salto::test;
+
+namespace {
+
+using PhysicsWorldTest = PhysicsFixture;
+
+// Five seconds of a little of everything; returns every body's pose, float for float.
+std::vector<float> RunScenario() {
+    Runtime rt;
+    rt.AddSystem<PhysicsWorld>();
+    Object* floor = rt.CreateObject("Floor");
+    floor->transform().SetPosition(Vector3(0, -0.5f, 0));
+    floor->AddComponent<BoxCollider>()->SetSize(Vector3(40, 1, 40));
+    std::vector<Object*> bodies;
+    for (int i = 0; i < 4; ++i) {  // a slightly crooked stack
+        Object* o = rt.CreateObject("Stack");
+        o->transform().SetPosition(Vector3(0.07f * i, 0.5f + 1.05f * i, 0.03f * i));
+        o->AddComponent<Rigidbody>();
+        o->AddComponent<BoxCollider>();
+        bodies.push_back(o);
+    }
+    Object* ball = rt.CreateObject("Ball");
+    ball->transform().SetPosition(Vector3(-6, 3, 0));
+    ball->AddComponent<Rigidbody>()->SetVelocity(Vector3(4, 0, 0.5f));
+    ball->AddComponent<SphereCollider>()->SetRadius(0.4f);
+    bodies.push_back(ball);
+    Object* figure = rt.CreateObject("Figure");  // a compound with a trigger leg switched solid later
+    figure->transform().SetPosition(Vector3(5, 2, 0));
+    figure->transform().SetEulerAngles(Vector3(10, 20, 30));
+    auto* figureBody = figure->AddComponent<Rigidbody>();
+    figureBody->SetAngularVelocity(Vector3(1, 2, 3));
+    figure->AddComponent<CapsuleCollider>()->SetHeight(1.5f);
+    Object* leg = rt.CreateObject("Leg", figure);
+    leg->transform().SetLocalPosition(Vector3(0.3f, -0.9f, 0));
+    auto* legCollider = leg->AddComponent<BoxCollider>();
+    legCollider->SetSize(Vector3(0.2f, 0.8f, 0.2f));
+    legCollider->SetIsTrigger(true);
+    bodies.push_back(figure);
+    Rigidbody* previous = nullptr;  // a chain hanging from a fixed point
+    for (int i = 0; i < 3; ++i) {
+        Object* link = rt.CreateObject("Link");
+        link->transform().SetPosition(Vector3(-3 + 0.6f * i, 4, 2));
+        auto* rb = link->AddComponent<Rigidbody>();
+        link->AddComponent<CapsuleCollider>()->SetDirection(0);
+        auto* joint = link->AddComponent<ConeTwistJoint>();
+        joint->SetAnchor(Vector3(-0.3f, 0, 0));
+        joint->SetConnectedBody(previous);
+        previous = rb;
+        bodies.push_back(link);
+    }
+    for (int f = 0; f < 300; ++f) {
+        if (f == 100) legCollider->SetIsTrigger(false);
+        rt.Frame(1.0 / 60.0);
+    }
+    std::vector<float> out;
+    for (Object* o : bodies) {
+        Vector3 p = o->transform().position();
+        Quaternion q = o->transform().rotation();
+        out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+}
+
+TEST(PhysicsDeterminismTest, SameScenarioTwiceGivesIdenticalPoses) {
+    std::vector<float> a = RunScenario();
+    std::vector<float> b = RunScenario();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    // And it is not identical because nothing moved: the ball rolled off.
+    EXPECT_GT(a[4 * 7 + 0], -5.0f);
+}
+
+TEST_F(PhysicsWorldTest, NoStepAtTimeScaleZero) {
+    Object* box = Make("Box", Vector3(0, 5, 0));
+    Body(box);
+    AddBox(box, Vector3(1));
+    Time::SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) runtime->Frame(1.0 / 60.0);
+    EXPECT_EQ(world->stepCount(), 0u);
+    EXPECT_EQ(box->transform().position(), Vector3(0, 5, 0));
+    // Slow motion stretches the steps out; the step itself stays 0.02 s.
+    Time::SetTimeScale(0.5f);
+    for (int i = 0; i < 60; ++i) runtime->Frame(1.0 / 60.0);
+    EXPECT_EQ(world->stepCount(), 25u);
+    EXPECT_LT(box->transform().position().y, 5.0f);
+}
+
+TEST_F(PhysicsWorldTest, HingeStaysWithinItsLimits) {
+    struct Case {
+        bool useLimits;
+    } cases[] = {{true}, {false}};
+    for (const Case& c : cases) {
+        Object* o = Make("Door", Vector3(0, 0, 0));
+        Rigidbody* rb = Body(o, 1, false);
+        AddBox(o, Vector3(1, 0.2f, 0.2f), Vector3(0.5f, 0, 0));
+        auto* hinge = o->AddComponent<HingeJoint>();
+        hinge->SetAxis(Vector3(0, 0, 1));
+        hinge->SetUseLimits(c.useLimits);
+        hinge->SetLimits(JointLimits{-30, 30});
+        Steps(1);
+        rb->SetAngularVelocity(Vector3(0, 0, 6));
+        float maxAngle = 0;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            maxAngle = std::max(maxAngle, std::fabs(hinge->angle()));
+        }
+        if (c.useLimits)
+            EXPECT_LT(maxAngle, 33.0f);
+        else
+            EXPECT_GT(maxAngle, 60.0f);
+        // The pivot holds: the end at the anchor stays at the origin.
+        ExpectNear(o->transform().TransformPoint(Vector3(0)), Vector3(0), 0.02f);
+        runtime->Destroy(o);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsWorldTest, JointedBodiesDoNotCollide) {
+    for (bool jointed : {true, false}) {
+        Object* a = Make("A", Vector3(0, 0, 0));
+        Rigidbody* ra = Body(a, 1, false);
+        AddBox(a, Vector3(1));
+        Object* b = Make("B", Vector3(0.5f, 0, 0));
+        Body(b, 1, false);
+        AddBox(b, Vector3(1));
+        auto* log = a->AddComponent<ContactRecorder>();
+        if (jointed) {
+            auto* j = b->AddComponent<ConeTwistJoint>();
+            j->SetConnectedBody(ra);
+            j->SetAnchor(Vector3(-0.25f, 0, 0));
+        }
+        Simulate(1);
+        float gap = b->transform().position().x - a->transform().position().x;
+        if (jointed) {
+            EXPECT_EQ(log->collisions(), 0);
+            EXPECT_NEAR(gap, 0.5f, 0.01f);
+        } else {
+            EXPECT_EQ(log->collisions(), 1);
+            EXPECT_GT(gap, 0.9f);
+        }
+        runtime->Destroy(a);
+        runtime->Destroy(b);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsWorldTest, RagdollHiddenAndShownKeepsItsJoints) {
+    Floor(-5);
+    Object* root = Make("Ragdoll", Vector3(0, 0, 0));
+    std::vector<Object*> links;
+    Rigidbody* previous = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        Object* link = Make("Link", Vector3(0, -0.6f * i, 0), root);
+        auto* rb = Body(link, 1);
+        rb->SetIsKinematic(true);  // as while the ragdoll is not in use
+        link->AddComponent<CapsuleCollider>()->SetHeight(0.6f);
+        link->GetComponent<CapsuleCollider>()->SetRadius(0.1f);
+        if (previous) {
+            auto* j = link->AddComponent<ConeTwistJoint>();
+            j->SetConnectedBody(previous);
+            j->SetAnchor(Vector3(0, 0.3f, 0));
+            j->SetAxis(Vector3(0, 1, 0));
+            j->SetSwingAxis(Vector3(1, 0, 0));
+        }
+        previous = rb;
+        links.push_back(link);
+    }
+    Steps(2);
+    root->SetActive(false);
+    Steps(2);
+    root->SetActive(true);
+    for (Object* l : links) {
+        l->GetComponent<Rigidbody>()->SetIsKinematic(false);
+        l->GetComponent<Rigidbody>()->SetVelocity(Vector3(2, 0, 0));
+    }
+    Simulate(3);
+    for (int i = 1; i < 3; ++i) {
+        Vector3 top = links[i]->transform().TransformPoint(Vector3(0, 0.3f, 0));
+        Vector3 bottomOfPrevious = links[i - 1]->transform().TransformPoint(Vector3(0, -0.3f, 0));
+        EXPECT_LT(glm::distance(top, bottomOfPrevious), 0.05f) << "link " << i;
+    }
+    EXPECT_LT(links[0]->transform().position().y, -4.0f);  // fell to the floor
+}
+
+TEST_F(PhysicsWorldTest, BoundsAreTheWorldBoxOfTheShape) {
+    Object* o = Make("O", Vector3(1, 2, 3));
+    o->transform().SetLocalScale(Vector3(2, 1, 1));
+    auto* box = AddBox(o, Vector3(1, 2, 3), Vector3(0.5f, 0, 0));
+    auto* sphere = o->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.5f);
+    auto* capsule = o->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.25f);
+    capsule->SetHeight(2);
+    capsule->SetDirection(1);
+    struct Case {
+        Collider* collider;
+        Vector3 rotation;
+        Vector3 center, extents;
+    } cases[] = {
+        {box, Vector3(0), Vector3(2, 2, 3), Vector3(1, 1, 1.5f)},
+        {box, Vector3(0, 90, 0), Vector3(1, 2, 2), Vector3(1.5f, 1, 1)},
+        {sphere, Vector3(0), Vector3(1, 2, 3), Vector3(1)},             // radius times the largest scale
+        {capsule, Vector3(0), Vector3(1, 2, 3), Vector3(0.5f, 1, 0.5f)},  // radius scaled by 2 across
+        {capsule, Vector3(0, 0, 90), Vector3(1, 2, 3), Vector3(1, 0.5f, 0.5f)},
+    };
+    for (const Case& c : cases) {
+        o->transform().SetEulerAngles(c.rotation);
+        Bounds b = c.collider->bounds();
+        ExpectNear(b.center, c.center, 1e-5f, "center");
+        ExpectNear(b.extents, c.extents, 1e-5f, "extents");
+        ExpectNear(b.max(), c.center + c.extents, 1e-5f, "max");
+    }
+}
+
+TEST_F(PhysicsWorldTest, SteadyStateStepsAllocateNothing) {
+    Floor(0);
+    Object* body = Make("Body", Vector3(0, 1, 0));
+    Body(body);
+    for (int i = 0; i < 6; ++i) AddBox(Make("Part", Vector3(0.3f * i - 0.8f, -0.3f, 0), body), Vector3(0.25f));
+    auto* log = body->AddComponent<ContactRecorder>();
+    log->entries.reserve(64);
+    for (int i = 0; i < 20; ++i) AddBox(Make("Static", Vector3(3.0f * i - 30, 0.5f, 5)), Vector3(1));
+    Simulate(2);  // landed and resting: pairs, manifolds and scratch buffers exist
+    AllocationCounter counter;
+    Steps(50);
+    EXPECT_EQ(counter.count(), 0u);
+}
+
+class PhysicsContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/salto-physics-XXXXXX";
+        dir = mkdtemp(tmpl);
+        db = std::make_unique<AssetDatabase>(dir);
+        rt.AddSystem<PhysicsWorld>();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // A new file each time: the asset database caches files by path.
+    std::string Load(const std::string& text) {
+        lastFile = "scene" + std::to_string(_files++) + ".json";
+        std::ofstream(dir + "/" + lastFile) << text;
+        return SceneLoader::LoadScene(rt, *db, lastFile);
+    }
+    std::string lastFile;
+    int _files = 0;
+    std::string dir;
+    std::unique_ptr<AssetDatabase> db;
+    Runtime rt;
+};
+
+TEST_F(PhysicsContentTest, ScenesAuthorBodiesCollidersAndJoints) {
+    ASSERT_EQ(Load(R"({"objects": [
+      {"name": "Floor", "layer": 9, "tag": "ObstacleType0", "position": [0, -0.5, 0],
+       "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Upper", "position": [0, 3, 0], "components": [
+        {"type": "Rigidbody", "mass": 2, "drag": 0.1, "angularDrag": 0.2, "interpolation": 1, "constraints": 48,
+         "isKinematic": true, "centerOfMass": [0, 0.1, 0]},
+        {"type": "CapsuleCollider", "radius": 0.2, "height": 1, "direction": 1, "center": [0, 0.1, 0]}]},
+      {"name": "Lower", "position": [0, 2, 0], "components": [
+        {"type": "Rigidbody"},
+        {"type": "SphereCollider", "radius": 0.3, "isTrigger": false},
+        {"type": "HingeJoint", "connectedBody": {"ref": "Upper"}, "anchor": [0, 0.5, 0], "axis": [0, 0, 1],
+         "useLimits": true, "limits": {"min": -20, "max": 20}},
+        {"type": "ConeTwistJoint", "connectedBody": {"ref": "Upper"}, "swingSpan1": 30, "swingSpan2": 20,
+         "twistSpan": 10, "enableCollision": true}]}]})"),
+              "");
+    auto* upper = rt.Find("Upper")->GetComponent<Rigidbody>();
+    ASSERT_NE(upper, nullptr);
+    EXPECT_FLOAT_EQ(upper->mass(), 2);
+    EXPECT_TRUE(upper->isKinematic());
+    EXPECT_EQ(upper->interpolation(), RigidbodyInterpolation::Interpolate);
+    EXPECT_EQ(upper->constraints(), RigidbodyConstraints::FreezeRotationX | RigidbodyConstraints::FreezeRotationY);
+    ExpectNear(upper->centerOfMass(), Vector3(0, 0.1f, 0), 1e-6f);
+    auto* hinge = rt.Find("Lower")->GetComponent<HingeJoint>();
+    ASSERT_NE(hinge, nullptr);
+    EXPECT_EQ(hinge->connectedBody(), upper);
+    EXPECT_FLOAT_EQ(hinge->limits().max, 20);
+    auto* cone = rt.Find("Lower")->GetComponent<ConeTwistJoint>();
+    ASSERT_NE(cone, nullptr);
+    EXPECT_FLOAT_EQ(cone->swingSpan1(), 30);
+    EXPECT_TRUE(cone->enableCollision());
+    // It runs: the lower body hangs from the kinematic upper one.
+    for (int i = 0; i < 120; ++i) rt.Frame(1.0 / 60.0);
+    EXPECT_GT(rt.Find("Lower")->transform().position().y, 1.5f);
+}
+
+TEST_F(PhysicsContentTest, BadValuesNameTheFileObjectAndField) {
+    struct Case {
+        const char* component;
+        const char* field;
+    } cases[] = {
+        {R"({"type": "Rigidbody", "mass": -1})", "mass"},
+        {R"({"type": "Rigidbody", "interpolation": 2})", "interpolation"},
+        {R"({"type": "BoxCollider", "size": [1, -1, 1]})", "size"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "direction"},
+        {R"({"type": "HingeJoint", "limits": {"min": 10, "max": -10}})", "max"},
+        {R"({"type": "ConeTwistJoint", "twistSpan": 270})", "twistSpan"},
+        {R"({"type": "SphereCollider", "radius": "big"})", "radius"},
+    };
+    for (const Case& c : cases) {
+        std::string err = Load(std::string(R"({"objects": [{"name": "Broken", "components": [)") + c.component + "]}]}");
+        ASSERT_NE(err, "") << c.component;
+        EXPECT_NE(err.find(lastFile), std::string::npos) << err;
+        EXPECT_NE(err.find("Broken"), std::string::npos) << err;
+        EXPECT_NE(err.find(c.field), std::string::npos) << err;
+        EXPECT_EQ(rt.Find("Broken"), nullptr);
+    }
+}
+
+}  // namespace
