@@ -1,0 +1,325 @@
+#include "engine/platform/DesktopPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "engine/platform/Device.h"
+#include "engine/platform/KeyboardShortcut.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+
+namespace salto {
+
+namespace {
+
+// The shortcut name of a key, or "" for keys shortcuts cannot name. Writes into `out` (at least 8
+// characters) so a key press allocates nothing.
+const char* KeyName(SDL_Keycode k, char (&out)[8]) {
+    switch (k) {
+        case SDLK_SPACE: return "space";
+        case SDLK_ESCAPE: return "escape";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "return";
+        case SDLK_BACKSPACE: return "backspace";
+        case SDLK_TAB: return "tab";
+        case SDLK_LEFT: return "left";
+        case SDLK_RIGHT: return "right";
+        case SDLK_UP: return "up";
+        case SDLK_DOWN: return "down";
+        default: break;
+    }
+    if ((k >= SDLK_0 && k <= SDLK_9) || (k >= SDLK_a && k <= SDLK_z)) {
+        out[0] = static_cast<char>(k);
+        out[1] = '\0';
+        return out;
+    }
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) {
+        out[0] = static_cast<char>('1' + (k - SDLK_KP_1));
+        out[1] = '\0';
+        return out;
+    }
+    if (k == SDLK_KP_0) return "0";
+    if (k >= SDLK_F1 && k <= SDLK_F12) {
+        std::snprintf(out, sizeof out, "f%d", static_cast<int>(k - SDLK_F1) + 1);
+        return out;
+    }
+    return "";
+}
+
+}  // namespace
+
+DesktopPlatform::DesktopPlatform(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Current()) {
+    _held.reserve(16);
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
+    if (_window) SDL_DestroyWindow(_window);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (_window) return true;
+    // Touches and the mouse are separate pointers: neither may pose as the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NO_DISPLAY_MESSAGE);
+    _videoInit = true;
+    // SDL falls back to an invisible offscreen screen when there is no display; that is only wanted
+    // when asked for by name (tests, screenshots on servers).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    bool headlessDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (!driver || (headlessDriver && !(requested && strcasecmp(requested, driver) == 0))) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        _videoInit = false;
+        return fail(NO_DISPLAY_MESSAGE);
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int w = options.width > 0 ? options.width : 1280;
+    int h = options.height > 0 ? options.height : 720;
+    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    _fullscreen = options.fullscreen;
+    _context = SDL_GL_CreateContext(_window);
+    if (!_context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
+    UpdateScreenSize();
+    ApplyVSync();
+
+    _renderer = _runtime->AddSystem<Renderer>(_runtime);
+    std::string why;
+    if (!_renderer->Init(&why)) return fail("cannot set up the renderer: " + why);
+    return true;
+}
+
+void DesktopPlatform::SetFullscreen(bool fullscreen) {
+    if (!_window || fullscreen == _fullscreen) return;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = fullscreen;
+    UpdateScreenSize();
+}
+
+void DesktopPlatform::RequestScreenshot(std::string path, int frame) {
+    _screenshotPath = std::move(path);
+    _screenshotFrame = frame < 1 ? 1 : frame;
+    _screenshotError.clear();
+}
+
+double DesktopPlatform::PaceFrame() { return _pacer.Tick(Device::vSyncCount() == 0, Device::targetFrameRate()); }
+
+UISystem* DesktopPlatform::ui() const { return _runtime->GetSystem<UISystem>(); }
+
+void DesktopPlatform::UpdateScreenSize() {
+    if (!_window) return;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_window, &w, &h);
+    if (w > 0 && h > 0) Device::SetScreenSize(w, h);
+}
+
+void DesktopPlatform::ApplyVSync() {
+    int want = Device::vSyncCount();
+    if (want == _appliedVSync || !_context) return;
+    // Not every driver can wait for more than one refresh.
+    if (SDL_GL_SetSwapInterval(want) != 0 && want > 1) SDL_GL_SetSwapInterval(1);
+    _appliedVSync = want;
+}
+
+Vector2 DesktopPlatform::WindowToScreen(float x, float y) const {
+    int ww = 1, wh = 1;
+    if (_window) SDL_GetWindowSize(_window, &ww, &wh);
+    float sx = static_cast<float>(Device::screenWidth()) / static_cast<float>(ww > 0 ? ww : 1);
+    float sy = static_cast<float>(Device::screenHeight()) / static_cast<float>(wh > 0 ? wh : 1);
+    // SDL counts pixels from the top; the UI from the bottom. Aim at the pixel's centre.
+    return {(x + 0.5f) * sx, static_cast<float>(Device::screenHeight()) - (y + 0.5f) * sy};
+}
+
+DesktopPlatform::HeldPointer* DesktopPlatform::Held(int id) {
+    for (HeldPointer& p : _held)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+int DesktopPlatform::FingerPointer(std::int64_t finger) const {
+    for (const HeldPointer& p : _held)
+        if (p.id >= 0 && p.id < FIRST_KEY_POINTER_ID && p.finger == finger) return p.id;
+    return -2;
+}
+
+int DesktopPlatform::FreeFingerId() const {
+    for (int id = 0;; ++id) {
+        bool used = false;
+        for (const HeldPointer& p : _held) used = used || p.id == id;
+        if (!used) return id;
+    }
+}
+
+void DesktopPlatform::PointerDown(int id, const Vector2& p, std::int64_t finger, std::string_view key) {
+    UISystem* u = ui();
+    if (!u || Held(id)) return;
+    _held.push_back({id, p, finger, std::string(key)});
+    u->QueuePointerDown(id, p);
+}
+
+void DesktopPlatform::PointerUp(int id, Vector2 p) {
+    for (std::size_t i = 0; i < _held.size(); ++i) {
+        if (_held[i].id != id) continue;
+        _held.erase(_held.begin() + static_cast<std::ptrdiff_t>(i));
+        if (UISystem* u = ui()) u->QueuePointerUp(id, p);
+        return;
+    }
+}
+
+void DesktopPlatform::ReleaseAll() {
+    // The ups will never come once the window has lost the focus. Lifting far off screen cancels
+    // the presses: the buttons see their pointer go up, but nothing counts as a click.
+    const Vector2 away(-1e6f, -1e6f);
+    while (!_held.empty()) PointerUp(_held.back().id, away);
+}
+
+void DesktopPlatform::HandleKey(std::string_view key, bool down) {
+    std::string name = KeyboardShortcut::Normalise(key);
+    if (name.empty()) return;
+    if (!down) {
+        for (const HeldPointer& p : _held)
+            if (p.key == name) {
+                PointerUp(p.id, p.position);
+                return;
+            }
+        return;
+    }
+    for (const HeldPointer& p : _held)
+        if (p.key == name) return;
+    // The latest shown of the buttons bound to the key: a page opened over another takes its keys.
+    const auto& all = KeyboardShortcut::all();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        KeyboardShortcut* s = *it;
+        if (&s->runtime() != _runtime || s->key() != name || !s->isActiveAndEnabled()) continue;
+        RectLayout layout = RectTransform::Resolve(*s->gameObject());
+        if (!layout.canvas) continue;
+        Vector2 centre = RectTransform::Apply(layout.localToScreen, layout.rect.center());
+        int id = FIRST_KEY_POINTER_ID;
+        while (Held(id)) ++id;
+        PointerDown(id, centre, 0, name);
+        return;
+    }
+}
+
+void DesktopPlatform::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: _runtime->Quit(); break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (!_paused) {
+                        ReleaseAll();
+                        _paused = true;
+                        _runtime->SendApplicationPause(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    if (_paused) {
+                        _paused = false;
+                        _runtime->SendApplicationPause(false);
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                PointerDown(MOUSE_POINTER_ID, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                            0, {});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                PointerUp(MOUSE_POINTER_ID, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (HeldPointer* p = Held(MOUSE_POINTER_ID)) {
+                p->position = WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                if (UISystem* u = ui()) u->QueuePointerMove(MOUSE_POINTER_ID, p->position);
+            }
+            break;
+        case SDL_FINGERDOWN: {
+            if (FingerPointer(e.tfinger.fingerId) != -2) break;
+            Vector2 p(e.tfinger.x * static_cast<float>(Device::screenWidth()),
+                      (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight()));
+            PointerDown(FreeFingerId(), p, e.tfinger.fingerId, {});
+            break;
+        }
+        case SDL_FINGERUP: {
+            int id = FingerPointer(e.tfinger.fingerId);
+            if (id == -2) break;
+            PointerUp(id, Vector2(e.tfinger.x * static_cast<float>(Device::screenWidth()),
+                                  (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight())));
+            break;
+        }
+        case SDL_FINGERMOTION: {
+            int id = FingerPointer(e.tfinger.fingerId);
+            HeldPointer* p = id == -2 ? nullptr : Held(id);
+            if (!p) break;
+            p->position = Vector2(e.tfinger.x * static_cast<float>(Device::screenWidth()),
+                                  (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight()));
+            if (UISystem* u = ui()) u->QueuePointerMove(id, p->position);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            char buffer[8];
+            const char* name = KeyName(e.key.keysym.sym, buffer);
+            if (*name) HandleKey(name, e.type == SDL_KEYDOWN);
+            break;
+        }
+        default: break;
+    }
+}
+
+void DesktopPlatform::PollEvents() {
+    if (!_videoInit) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    ApplyVSync();
+}
+
+void DesktopPlatform::EndFrame() {
+    if (!_window) return;
+    ++_frames;
+    if (!_screenshotPath.empty() && _frames >= _screenshotFrame) {
+        std::string err;
+        if (!_renderer || !Screenshot::Capture(*_renderer, _screenshotPath, &err)) {
+            _screenshotError = err.empty() ? "no renderer" : err;
+            std::fprintf(stderr, "salto: screenshot: %s\n", _screenshotError.c_str());
+        }
+        _screenshotPath.clear();
+    }
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace salto

@@ -1,0 +1,102 @@
+#pragma once
+// The desktop side of the platform: an SDL2 window with an OpenGL 3.3 core context, its events and
+// its buffer swap. Open also adds the Renderer system to the runtime.
+//
+// Per frame: PollEvents (step 1) turns window events into the game's: the drawable size becomes the
+// Device's screen size; the left mouse button and each finger become UI pointers of their own (mouse
+// MOUSE_POINTER_ID, fingers 0, 1, ...); a key bound by a KeyboardShortcut presses its button through
+// the same routing; losing the focus pauses the application (and cancels every held pointer), getting
+// it back resumes it; closing the window asks the runtime to quit. EndFrame writes a requested
+// screenshot and swaps, after vertical sync as the Device sets it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/math/Math.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/WindowOptions.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace salto {
+
+class Renderer;
+class UISystem;
+
+class DesktopPlatform : public EngineSystem {
+public:
+    static constexpr int MOUSE_POINTER_ID = -1;
+    // Keys press with ids of their own, above touches and below scripted presses.
+    static constexpr int FIRST_KEY_POINTER_ID = 1 << 19;
+    static constexpr const char* NO_DISPLAY_MESSAGE = "no display available (set DISPLAY or run with --headless)";
+
+    explicit DesktopPlatform(Runtime* runtime = nullptr);
+    ~DesktopPlatform() override;
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Opens the window and context and adds the Renderer. False with a one-line reason otherwise;
+    // without a display the reason is NO_DISPLAY_MESSAGE.
+    bool Open(const WindowOptions& options, std::string* error);
+    bool isOpen() const { return _window != nullptr; }
+    Renderer* renderer() const { return _renderer; }
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return _fullscreen; }
+
+    // Writes the back buffer as a PNG after the frame-th frame since Open (1 = the first frame).
+    void RequestScreenshot(std::string path, int frame);
+    bool screenshotPending() const { return !_screenshotPath.empty(); }
+    // "" until a screenshot failed, then why.
+    const std::string& screenshotError() const { return _screenshotError; }
+    int framesPresented() const { return _frames; }
+
+    // Sleeps to the Device's target frame rate when vsync is off; returns the real frame time.
+    double PaceFrame();
+
+    // What PollEvents does with each event (tests and tools feed their own).
+    void HandleEvent(const SDL_Event& event);
+    // A shortcut key went down or up: press or release its button (see KeyboardShortcut.h).
+    void HandleKey(std::string_view key, bool down);
+
+    void PollEvents() override;
+    void EndFrame() override;
+
+private:
+    struct HeldPointer {
+        int id;
+        Vector2 position;
+        std::int64_t finger;  // SDL finger id; 0 for the mouse and keys
+        std::string key;      // for keys
+    };
+    UISystem* ui() const;
+    void UpdateScreenSize();
+    void ApplyVSync();
+    Vector2 WindowToScreen(float x, float y) const;
+    void PointerDown(int id, const Vector2& p, std::int64_t finger, std::string_view key);
+    void PointerUp(int id, Vector2 p);  // by value: callers pass positions of held pointers
+    void ReleaseAll();
+    HeldPointer* Held(int id);
+    int FingerPointer(std::int64_t finger) const;
+    int FreeFingerId() const;
+
+    Runtime* _runtime;
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    Renderer* _renderer = nullptr;
+    bool _videoInit = false;
+    bool _fullscreen = false;
+    bool _paused = false;
+    int _appliedVSync = -1;
+    int _frames = 0;
+    std::string _screenshotPath;
+    int _screenshotFrame = 0;
+    std::string _screenshotError;
+    std::vector<HeldPointer> _held;
+    FramePacer _pacer;
+};
+
+}  // namespace salto

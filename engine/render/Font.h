@@ -1,0 +1,58 @@
+#pragma once
+// A TrueType font baked once into a single-channel glyph atlas: Basic Latin, Latin-1, Latin
+// Extended-A, Cyrillic and a few typographic marks (dashes, quotes, ellipsis, the euro sign, the
+// numero sign, the replacement character), which covers every interface language. Code points the
+// atlas lacks draw as U+FFFD.
+//
+// Metrics are in baked pixels for a line height of BAKE_PIXEL_HEIGHT (ascent - descent); glyph
+// offsets are y-down from the pen on the baseline, as the atlas is stored top row first.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace salto {
+
+class Font {
+public:
+    static constexpr int BAKE_PIXEL_HEIGHT = 48;
+    static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* BOLD_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    struct Glyph {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // quad relative to the pen, baked pixels, y down
+        float s0 = 0, t0 = 0, s1 = 0, t1 = 0;  // atlas coordinates, t = 0 at the top row
+        float advance = 0;
+        bool present = false;
+    };
+
+    // Reads and bakes a .ttf file; null and a message in `error` when it cannot.
+    static std::shared_ptr<const Font> Load(const std::string& ttfPath, std::string* error);
+    // The interface fonts, baked on first use and kept for the run; null when the file is missing
+    // (reported once on stderr).
+    static std::shared_ptr<const Font> Default(bool bold = false);
+
+    // The glyph of a code point, or the replacement glyph.
+    const Glyph& Find(char32_t codepoint) const;
+    bool Has(char32_t codepoint) const;
+
+    float ascent() const { return _ascent; }
+    float descent() const { return _descent; }  // negative, below the baseline
+    int atlasWidth() const { return _atlasWidth; }
+    int atlasHeight() const { return _atlasHeight; }
+    const std::vector<std::uint8_t>& atlas() const { return _atlas; }
+
+    // The code points the atlas is baked with.
+    static const std::vector<char32_t>& Codepoints();
+
+private:
+    static constexpr char32_t DIRECT_LIMIT = 0x500;  // code points below this are looked up directly
+    std::vector<Glyph> _direct;                      // indexed by code point
+    std::vector<std::pair<char32_t, Glyph>> _extra;  // sorted by code point
+    Glyph _replacement;
+    float _ascent = 0, _descent = 0;
+    int _atlasWidth = 0, _atlasHeight = 0;
+    std::vector<std::uint8_t> _atlas;
+};
+
+}  // namespace salto

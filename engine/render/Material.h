@@ -1,0 +1,39 @@
+#pragma once
+// How a surface looks: a colour, optionally multiplied by a texture (a PNG, as a sprite reference),
+// lit by the scene's light unless unlit. Content file: {"color": "#d8a080", "texture":
+// "textures/cloth.png", "tiling": [2, 2], "unlit": false}. Materials loaded from content are
+// shared; code that wants its own makes one with std::make_shared<Material>().
+#include <memory>
+#include <string>
+
+#include "engine/assets/Reflect.h"
+#include "engine/math/Math.h"
+#include "engine/ui/Sprite.h"
+
+namespace salto {
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(const Color& color) : _color(color) {}
+
+    const Color& color() const { return _color; }
+    void SetColor(const Color& c) { _color = c; }
+    const AssetRef<Sprite>& texture() const { return _texture; }
+    void SetTexture(AssetRef<Sprite> texture) { _texture = std::move(texture); }
+    // Repeats of the texture across the mesh's texture coordinates.
+    const Vector2& tiling() const { return _tiling; }
+    void SetTiling(const Vector2& t) { _tiling = t; }
+    bool unlit() const { return _unlit; }
+    void SetUnlit(bool unlit) { _unlit = unlit; }
+
+    void Reflect(Reflector& r);
+
+private:
+    Color _color{1, 1, 1, 1};
+    AssetRef<Sprite> _texture;
+    Vector2 _tiling{1, 1};
+    bool _unlit = false;
+};
+
+}  // namespace salto

@@ -1,0 +1,46 @@
+#pragma once
+// Draws one mesh with one material at its object's transform. The mesh is a procedural shape
+// ("shape": "box", "size": [1, 2, 1]) or a mesh file ("mesh": "meshes/rock.json"); the material a
+// material file ("material": "materials/snow.json") or, for quick scenery, an own material made from
+// "color" and "texture".
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshShape.h"
+
+namespace salto {
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer();
+
+    const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
+    const AssetRef<Material>& sharedMaterial() const { return _material; }
+    // Null draws in the default white material.
+    void SetSharedMaterial(AssetRef<Material> material) { _material = std::move(material); }
+    bool castShadows() const { return _castShadows; }
+    void SetCastShadows(bool cast) { _castShadows = cast; }
+    bool receiveShadows() const { return _receiveShadows; }
+    void SetReceiveShadows(bool receive) { _receiveShadows = receive; }
+
+    // Enabled renderers on active objects, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& all() { return _all; }
+
+    void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::shared_ptr<const Mesh> _mesh;
+    AssetRef<Material> _material;
+    bool _castShadows = true;
+    bool _receiveShadows = true;
+
+    static inline std::vector<MeshRenderer*> _all;
+};
+
+}  // namespace salto

@@ -1,0 +1,460 @@
+// Set-up, resources and the frame's order. Scene drawing is in RendererScene.cpp, the UI in
+// RendererUi.cpp.
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Font.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Sprite.h"
+
+namespace salto {
+
+namespace {
+
+const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec2 uTiling;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vLightPosition;
+out float vDepth;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vNormal = n;
+    vUv = aUv * uTiling;
+    // Sampling the shadow map a little off the surface keeps it from shadowing itself.
+    vLightPosition = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vDepth = -(uView * world).z;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vLightPosition;
+in float vDepth;
+uniform vec4 uColor;
+uniform int uUnlit;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+float Visibility() {
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.z > 1.0 || p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return 1.0;
+    return texture(uShadowMap, p);
+}
+void main() {
+    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec3 c = albedo.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+        float ndl = max(dot(n, -uLightDir), 0.0);
+        float lit = 1.0;
+        if (uShadowOn == 1 && ndl > 0.0) lit = mix(1.0, Visibility(), uShadowStrength);
+        c = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
+    }
+    if (uFogMode > 0) {
+        float f;
+        if (uFogMode == 1) f = (uFogParams.y - vDepth) / (uFogParams.y - uFogParams.x);
+        else if (uFogMode == 2) f = exp(-uFogParams.z * vDepth);
+        else { float d = uFogParams.z * vDepth; f = exp(-d * d); }
+        c = mix(uFogColor, c, clamp(f, 0.0, 1.0));
+    }
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* SHADOW_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+)";
+
+const char* SHADOW_FS = R"(#version 330 core
+void main() {}
+)";
+
+const char* SPRITE_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Colours and textures are premultiplied by alpha.
+const char* BLEND_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+const char* UI_VS = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool mipmaps) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return t;
+}
+
+}  // namespace
+
+Renderer::Renderer(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Current()) {
+    _opaque.reserve(1024);
+    _sprites.reserve(256);
+    _spriteVertices.reserve(256 * 6);
+    _spriteBatches.reserve(64);
+    _uiItems.reserve(256);
+    _imageMesh.reserve(256);
+    _glyphs.reserve(1024);
+    _uiVertices.reserve(8192);
+    _uiBatches.reserve(128);
+}
+
+Renderer::~Renderer() {
+    // Without its context the GL objects are gone already, and calling GL would be an error.
+    if (!_ready || !SDL_GL_GetCurrentContext()) {
+        for (GlProgram* p : {&_meshProgram, &_shadowProgram, &_spriteProgram, &_uiProgram}) p->Abandon();
+        return;
+    }
+    for (auto& [id, m] : _meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [path, t] : _textures)
+        if (t != _whiteTexture) glDeleteTextures(1, &t);
+    glDeleteTextures(2, _fontTextures);
+    glDeleteTextures(1, &_whiteTexture);
+    glDeleteSamplers(1, &_clampSampler);
+    glDeleteSamplers(1, &_repeatSampler);
+    glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteTextures(1, &_shadowTexture);
+    if (_sceneFbo) {
+        glDeleteFramebuffers(1, &_sceneFbo);
+        glDeleteRenderbuffers(1, &_sceneColor);
+        glDeleteRenderbuffers(1, &_sceneDepth);
+    }
+    glDeleteVertexArrays(1, &_spriteVao);
+    glDeleteBuffers(1, &_spriteVbo);
+    glDeleteVertexArrays(1, &_uiVao);
+    glDeleteBuffers(1, &_uiVbo);
+}
+
+bool Renderer::Init(std::string* error) {
+    if (_ready) return true;
+    if (!SDL_GL_GetCurrentContext()) {
+        if (error) *error = "no OpenGL context is current";
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                            std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (!_meshProgram.Build("mesh", MESH_VS, MESH_FS, error) ||
+        !_shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, error) ||
+        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) || !_uiProgram.Build("ui", UI_VS, BLEND_FS, error))
+        return false;
+
+    const GlProgram& m = _meshProgram;
+    _mu = {m.Uniform("uModel"),         m.Uniform("uNormalMatrix"), m.Uniform("uViewProj"),
+           m.Uniform("uView"),          m.Uniform("uLightViewProj"), m.Uniform("uNormalOffset"),
+           m.Uniform("uTiling"),        m.Uniform("uColor"),        m.Uniform("uUnlit"),
+           m.Uniform("uTexture"),       m.Uniform("uShadowMap"),    m.Uniform("uShadowOn"),
+           m.Uniform("uShadowStrength"), m.Uniform("uLightDir"),    m.Uniform("uLightColor"),
+           m.Uniform("uAmbient"),       m.Uniform("uFogMode"),      m.Uniform("uFogParams"),
+           m.Uniform("uFogColor")};
+    _shadowModel = _shadowProgram.Uniform("uModel");
+    _shadowViewProj = _shadowProgram.Uniform("uLightViewProj");
+    _spriteViewProj = _spriteProgram.Uniform("uViewProj");
+    _spriteTexture = _spriteProgram.Uniform("uTexture");
+    _uiScreen = _uiProgram.Uniform("uScreen");
+    _uiTexture = _uiProgram.Uniform("uTexture");
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
+
+    glGenSamplers(1, &_clampSampler);
+    glSamplerParameteri(_clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(_clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(_clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(_clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &_repeatSampler);
+    glSamplerParameteri(_repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(_repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glSamplerParameteri(_repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(_repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        if (error) *error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+
+    auto makeStream = [](GLuint& vao, GLuint& vbo, bool world) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (world) {
+            GLsizei stride = sizeof(SpriteVertex);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+        } else {
+            GLsizei stride = sizeof(UiVertex);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+            glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        }
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glBindVertexArray(0);
+    };
+    makeStream(_spriteVao, _spriteVbo, true);
+    makeStream(_uiVao, _uiVbo, false);
+
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        if (error) *error = "OpenGL error " + std::to_string(err) + " while setting up the renderer";
+        return false;
+    }
+    _ready = true;
+    return true;
+}
+
+const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
+    auto it = _meshes.find(mesh.id());
+    if (it != _meshes.end()) return &it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    GLsizei stride = sizeof(MeshVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    g.boundsCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
+    g.boundsRadius = glm::length(mesh.boundsMax() - mesh.boundsMin()) * 0.5f;
+    return &_meshes.emplace(mesh.id(), g).first->second;
+}
+
+GLuint Renderer::TextureFor(const Sprite* sprite) {
+    if (!sprite || sprite->path.empty()) return _whiteTexture;
+    auto it = _textures.find(sprite->path);
+    if (it != _textures.end()) return it->second;
+    GLuint tex = _whiteTexture;
+    std::string bytes;
+    try {
+        bytes = AssetDatabase::Current().ReadText(sprite->path);
+    } catch (const ContentError& e) {
+        std::fprintf(stderr, "salto: %s; drawn in white\n", e.what());
+    }
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = bytes.empty() ? nullptr
+                                : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                                        static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (px) {
+        // Premultiplied alpha blends without dark fringes, and rows go bottom first so that texture
+        // coordinate (0, 0) is the picture's lower-left corner.
+        std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        for (int y = 0; y < h; ++y) {
+            const stbi_uc* src = px + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
+            std::uint8_t* dst = flipped.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+            for (int x = 0; x < w; ++x) {
+                unsigned a = src[x * 4 + 3];
+                dst[x * 4 + 0] = static_cast<std::uint8_t>((src[x * 4 + 0] * a + 127) / 255);
+                dst[x * 4 + 1] = static_cast<std::uint8_t>((src[x * 4 + 1] * a + 127) / 255);
+                dst[x * 4 + 2] = static_cast<std::uint8_t>((src[x * 4 + 2] * a + 127) / 255);
+                dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+            }
+        }
+        stbi_image_free(px);
+        tex = MakeTexture(w, h, GL_RGBA, flipped.data(), true);
+    } else if (!bytes.empty()) {
+        std::fprintf(stderr, "salto: %s: cannot decode the image; drawn in white\n", sprite->path.c_str());
+    }
+    _textures.emplace(sprite->path, tex);
+    return tex;
+}
+
+GLuint Renderer::FontTexture(const Font& font, int index) {
+    if (_fontsUploaded[index] == &font) return _fontTextures[index];
+    if (_fontTextures[index]) glDeleteTextures(1, &_fontTextures[index]);
+    _fontTextures[index] = MakeTexture(font.atlasWidth(), font.atlasHeight(), GL_RED, font.atlas().data(), true);
+    // Coverage becomes premultiplied white, so the vertex colour tints it.
+    GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    _fontsUploaded[index] = &font;
+    return _fontTextures[index];
+}
+
+void Renderer::EnsureSceneTarget(int width, int height) {
+    if (_sceneFbo && _sceneWidth == width && _sceneHeight == height) return;
+    if (!_sceneFbo) {
+        glGenFramebuffers(1, &_sceneFbo);
+        glGenRenderbuffers(1, &_sceneColor);
+        glGenRenderbuffers(1, &_sceneDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    _sceneWidth = width;
+    _sceneHeight = height;
+}
+
+void Renderer::Render(float interpolation) {
+    if (!_ready) return;
+    BuildFrame(interpolation);
+    SubmitFrame();
+}
+
+void Renderer::SubmitFrame() {
+    _stats.drawCalls = 0;
+    if (_screenWidth <= 0 || _screenHeight <= 0) return;
+    bool scaled = _renderWidth != _screenWidth || _renderHeight != _screenHeight;
+    if (scaled) EnsureSceneTarget(_renderWidth, _renderHeight);
+
+    if (_light.shadows) DrawShadows();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _sceneFbo : 0);
+    glViewport(0, 0, _renderWidth, _renderHeight);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (_hasCamera) {
+        DrawOpaque();
+        DrawSprites();
+    }
+    if (scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _renderWidth, _renderHeight, 0, 0, _screenWidth, _screenHeight, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, _screenWidth, _screenHeight);
+    DrawUi();
+    glBindVertexArray(0);
+}
+
+void Renderer::OnObjectDestroyed(Object& obj) {
+    for (SkinnedMeshRenderer* r : SkinnedMeshRenderer::all()) r->ForgetObject(obj);
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!_ready) return false;
+    width = Device::screenWidth();
+    height = Device::screenHeight();
+    if (width <= 0 || height <= 0) return false;
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    rgba.resize(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL reads bottom row first; images are stored top row first.
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace salto

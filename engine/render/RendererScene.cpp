@@ -1,0 +1,326 @@
+// The 3D part of a frame: opaque meshes with light, shadows and fog, then the world sprites.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace salto {
+
+namespace {
+
+const Material DEFAULT_MATERIAL;
+
+// Planes (normal towards the inside, w the offset) of the volume a view-projection maps to clip space.
+void ExtractPlanes(const Matrix4& m, Vector4 (&planes)[6]) {
+    Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    Vector4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    Vector4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = row3 + row0;
+    planes[1] = row3 - row0;
+    planes[2] = row3 + row1;
+    planes[3] = row3 - row1;
+    planes[4] = row3 + row2;
+    planes[5] = row3 - row2;
+    for (Vector4& p : planes) p /= glm::length(Vector3(p));
+}
+
+bool SphereInside(const Vector4 (&planes)[6], const Vector3& c, float r) {
+    for (const Vector4& p : planes)
+        if (glm::dot(Vector3(p), c) + p.w < -r) return false;
+    return true;
+}
+
+float MaxScale(const Matrix4& m) {
+    return std::sqrt(std::max({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                               glm::dot(Vector3(m[2]), Vector3(m[2]))}));
+}
+
+std::uint32_t PackPremultiplied(const Color& c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
+    float a = math::Clamp01(c.a);
+    return byte(c.r * a) | (byte(c.g * a) << 8) | (byte(c.b * a) << 16) | (byte(a) << 24);
+}
+
+template <class T>
+bool Mine(const T* c, const Runtime* rt) {
+    return &c->runtime() == rt;
+}
+
+}  // namespace
+
+void Renderer::BuildFrame(float /*interpolation*/) {
+    _stats = Stats{};
+    _screenWidth = Device::screenWidth();
+    _screenHeight = Device::screenHeight();
+    _renderWidth = std::max(1, Device::renderWidth());
+    _renderHeight = std::max(1, Device::renderHeight());
+    _opaque.clear();
+    _sprites.clear();
+    _spriteVertices.clear();
+    _spriteBatches.clear();
+    _light = FrameLights{};
+
+    Camera* camera = nullptr;
+    for (Camera* c : Camera::all())
+        if (Mine(c, _runtime)) {
+            camera = c;
+            break;
+        }
+    _hasCamera = camera != nullptr;
+    _clearColor = camera ? camera->backgroundColor() : Color(0, 0, 0, 1);
+    if (camera) {
+        float aspect = static_cast<float>(_renderWidth) / static_cast<float>(_renderHeight);
+        _view = camera->ViewMatrix();
+        _viewProj = camera->ProjectionMatrix(aspect) * _view;
+        ExtractPlanes(_viewProj, _frustum);
+        BuildOpaque();
+
+        Light* light = Light::main();
+        if (light && Mine(light, _runtime)) {
+            _light.hasLight = true;
+            _light.direction = glm::normalize(light->direction());
+            Color lc = light->color();
+            _light.color = Vector3(lc.r, lc.g, lc.b) * light->intensity();
+            _light.shadowStrength = light->shadowStrength();
+            _light.shadows = light->shadows() != LightShadows::None && light->intensity() > 0;
+            if (_light.shadows) ComputeShadowMatrix(*camera, aspect, *light);
+        }
+        BuildSprites(_view);
+    }
+    BuildUi();
+}
+
+void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive) {
+    DrawItem d;
+    d.mesh = mesh;
+    d.model = model;
+    d.material = material ? material : &DEFAULT_MATERIAL;
+    d.castShadows = cast;
+    d.receiveShadows = receive;
+    d.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    d.centre = Vector3(model * Vector4(mesh->boundsCentre, 1.0f));
+    d.radius = mesh->boundsRadius * MaxScale(model);
+    d.visible = SphereInside(_frustum, d.centre, d.radius);
+    d.shadowed = false;
+    if (d.visible) ++_stats.opaqueItems;
+    else ++_stats.culledItems;
+    _opaque.push_back(d);
+}
+
+void Renderer::BuildOpaque() {
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty()) continue;
+        AddItem(Upload(*r->mesh()), r->transform()->localToWorldMatrix(), r->sharedMaterial().get(), r->castShadows(),
+                r->receiveShadows());
+    }
+    for (SkinnedMeshRenderer* s : SkinnedMeshRenderer::all()) {
+        if (!Mine(s, _runtime) || !s->sharedMesh()) continue;
+        const auto& parts = s->sharedMesh()->parts();
+        const auto& bones = s->bones();
+        if (bones.size() != parts.size()) continue;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const SkinnedMeshPart& part = parts[i];
+            if (!part.mesh || part.mesh->indices().empty()) continue;
+            AddItem(Upload(*part.mesh), bones[i]->localToWorldMatrix() * part.LocalMatrix(),
+                    s->MaterialForSlot(part.slot), s->castShadows(), true);
+        }
+    }
+}
+
+void Renderer::ComputeShadowMatrix(const Camera& camera, float aspect, const Light& light) {
+    // A sphere around the part of the view that gets shadows; fitting a sphere rather than the
+    // frustum keeps the map's size fixed as the camera turns, so shadow edges do not crawl.
+    float nearD = camera.nearClipPlane();
+    float farD = std::max(nearD + 1.0f, std::min(camera.farClipPlane(), light.shadowDistance()));
+    float tanY = std::tan(camera.fieldOfView() * math::DEG2RAD * 0.5f);
+    float tanX = tanY * aspect;
+    Transform* ct = camera.transform();
+    Vector3 corners[8];
+    int k = 0;
+    for (float d : {nearD, farD})
+        for (float sx : {-1.0f, 1.0f})
+            for (float sy : {-1.0f, 1.0f}) corners[k++] = ct->TransformPoint(Vector3(sx * tanX * d, sy * tanY * d, d));
+    Vector3 centre(0);
+    for (const Vector3& c : corners) centre += c;
+    centre /= 8.0f;
+    float radius = 0;
+    for (const Vector3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius * 16.0f) / 16.0f;
+
+    // Casters up to this far behind the shadowed volume, towards the light, still cast into it.
+    const float behind = 100.0f;
+    Vector3 dir = _light.direction;
+    Vector3 up = std::abs(dir.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Matrix4 view = glm::lookAt(centre - dir * (radius + behind), centre, up);
+    Matrix4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, 2 * radius + behind);
+    // Move the map by whole texels only.
+    Vector4 origin = proj * view * Vector4(0, 0, 0, 1);
+    float half = SHADOW_MAP_SIZE * 0.5f;
+    Vector2 texel(origin.x * half, origin.y * half);
+    Vector2 offset = (glm::round(texel) - texel) / half;
+    proj[3][0] += offset.x;
+    proj[3][1] += offset.y;
+    _light.lightViewProj = proj * view;
+    _light.normalOffset = (2 * radius / SHADOW_MAP_SIZE) * 1.5f + light.shadowBias();
+
+    Vector4 planes[6];
+    ExtractPlanes(_light.lightViewProj, planes);
+    for (DrawItem& d : _opaque) {
+        d.shadowed = d.castShadows && SphereInside(planes, d.centre, d.radius);
+        if (d.shadowed) ++_stats.shadowCasters;
+    }
+}
+
+void Renderer::BuildSprites(const Matrix4& view) {
+    for (SpriteRenderer* r : SpriteRenderer::all()) {
+        if (!Mine(r, _runtime) || r->color().a <= 0) continue;
+        SpriteItem s;
+        s.renderer = r;
+        s.model = r->transform()->localToWorldMatrix();
+        s.order = r->sortingOrder();
+        s.depth = -(view * s.model[3]).z;
+        s.texture = TextureFor(r->sprite().get());
+        _sprites.push_back(s);
+    }
+    // Back to front within a sorting order.
+    std::sort(_sprites.begin(), _sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        return a.depth > b.depth;
+    });
+    for (const SpriteItem& s : _sprites) {
+        Vector2 size = s.renderer->size() * 0.5f;
+        float u0 = s.renderer->flipX() ? 1.0f : 0.0f, u1 = 1.0f - u0;
+        std::uint32_t color = PackPremultiplied(s.renderer->color());
+        Vector3 p[4] = {Vector3(s.model * Vector4(-size.x, -size.y, 0, 1)), Vector3(s.model * Vector4(size.x, -size.y, 0, 1)),
+                        Vector3(s.model * Vector4(size.x, size.y, 0, 1)), Vector3(s.model * Vector4(-size.x, size.y, 0, 1))};
+        Vector2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
+        if (_spriteBatches.empty() || _spriteBatches.back().texture != s.texture)
+            _spriteBatches.push_back({s.texture, static_cast<GLint>(_spriteVertices.size()), 0});
+        for (int i : {0, 1, 2, 0, 2, 3}) _spriteVertices.push_back({p[i], uv[i], color});
+        _spriteBatches.back().count += 6;
+    }
+    _stats.sprites = static_cast<int>(_sprites.size());
+}
+
+void Renderer::DrawShadows() {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    _shadowProgram.Use();
+    glUniformMatrix4fv(_shadowViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
+    for (const DrawItem& d : _opaque) {
+        if (!d.shadowed) continue;
+        glUniformMatrix4fv(_shadowModel, 1, GL_FALSE, glm::value_ptr(d.model));
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawOpaque() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Our view mirrors z, so faces wound counter-clockwise in the world turn clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    _meshProgram.Use();
+    glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+    glUniformMatrix4fv(_mu.view, 1, GL_FALSE, glm::value_ptr(_view));
+    glUniformMatrix4fv(_mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
+    glUniform1f(_mu.normalOffset, _light.normalOffset);
+    glUniform3fv(_mu.lightDir, 1, glm::value_ptr(_light.direction));
+    glUniform3fv(_mu.lightColor, 1, glm::value_ptr(_light.color));
+    glUniform1f(_mu.shadowStrength, _light.shadowStrength);
+    const RenderSettings::Values& rs = RenderSettings::current();
+    glUniform3f(_mu.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    glUniform1i(_mu.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : 0);
+    glUniform3f(_mu.fogParams, rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity);
+    glUniform3f(_mu.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform1i(_mu.texture, 0);
+    glUniform1i(_mu.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _repeatSampler);
+
+    GLuint boundTexture = 0;
+    GLuint boundVao = 0;
+    for (const DrawItem& d : _opaque) {
+        if (!d.visible) continue;
+        const Material& m = *d.material;
+        GLuint tex = TextureFor(m.texture().get());
+        if (tex != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            boundTexture = tex;
+        }
+        if (d.mesh->vao != boundVao) {
+            glBindVertexArray(d.mesh->vao);
+            boundVao = d.mesh->vao;
+        }
+        glUniformMatrix4fv(_mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(_mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
+        const Color& c = m.color();
+        glUniform4f(_mu.color, c.r, c.g, c.b, c.a);
+        glUniform2f(_mu.tiling, m.tiling().x, m.tiling().y);
+        glUniform1i(_mu.unlit, m.unlit() ? 1 : 0);
+        glUniform1i(_mu.shadowOn, _light.shadows && d.receiveShadows ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++_stats.drawCalls;
+    }
+    glBindSampler(0, 0);
+}
+
+void Renderer::DrawSprites() {
+    if (_spriteVertices.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    _spriteProgram.Use();
+    glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+    glUniform1i(_spriteTexture, 0);
+    glBindVertexArray(_spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _spriteVbo);
+    std::size_t bytes = _spriteVertices.size() * sizeof(SpriteVertex);
+    if (bytes > _spriteVboCapacity) _spriteVboCapacity = std::max(bytes, _spriteVboCapacity * 2);
+    // Orphaning the buffer lets the driver keep drawing last frame's while we fill this one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_spriteVboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _spriteVertices.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _clampSampler);
+    for (const Batch& b : _spriteBatches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++_stats.drawCalls;
+    }
+    glBindSampler(0, 0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace salto

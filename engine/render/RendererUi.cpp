@@ -1,0 +1,108 @@
+// The UI part of a frame: every canvas's images and texts, in the UI system's draw order, on top
+// of the scene.
+#include <algorithm>
+
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace salto {
+
+namespace {
+
+std::uint32_t PackPremultiplied(const Color& c) {
+    auto byte = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
+    float a = math::Clamp01(c.a);
+    return byte(c.r * a) | (byte(c.g * a) << 8) | (byte(c.b * a) << 16) | (byte(a) << 24);
+}
+
+}  // namespace
+
+void Renderer::BuildUi() {
+    _uiItems.clear();
+    _uiVertices.clear();
+    _uiBatches.clear();
+    UISystem* ui = _runtime->GetSystem<UISystem>();
+    if (!ui) return;
+    ui->BuildDrawList(_uiItems);
+    for (const UIDrawItem& item : _uiItems) {
+        if (item.graphic->color().a <= 0) continue;
+        if (dynamic_cast<const Image*>(item.graphic)) AddImage(item);
+        else if (dynamic_cast<const Text*>(item.graphic)) AddText(item);
+    }
+    _stats.uiTriangles = static_cast<int>(_uiVertices.size() / 3);
+}
+
+void Renderer::PushUiVertex(const Vector2& screen, const Vector2& uv, std::uint32_t color, GLuint texture) {
+    if (_uiBatches.empty() || _uiBatches.back().texture != texture)
+        _uiBatches.push_back({texture, static_cast<GLint>(_uiVertices.size()), 0});
+    _uiVertices.push_back({screen, uv, color});
+    ++_uiBatches.back().count;
+}
+
+void Renderer::PushUiQuad(const Vector2 (&screen)[4], const Vector2 (&uv)[4], std::uint32_t color, GLuint texture) {
+    for (int i : {0, 1, 2, 0, 2, 3}) PushUiVertex(screen[i], uv[i], color, texture);
+}
+
+void Renderer::AddImage(const UIDrawItem& item) {
+    const Image& image = static_cast<const Image&>(*item.graphic);
+    image.BuildMesh(item.rect, _imageMesh);
+    if (_imageMesh.empty()) return;
+    GLuint texture = TextureFor(image.sprite().get());
+    std::uint32_t color = PackPremultiplied(image.color());
+    for (const UIVertex& v : _imageMesh) PushUiVertex(item.ToScreen(v.position), v.uv, color, texture);
+}
+
+void Renderer::AddText(const UIDrawItem& item) {
+    const Text& text = static_cast<const Text&>(*item.graphic);
+    if (text.text().empty()) return;
+    int style = text.fontStyle() == FontStyle::Bold ? 1 : 0;
+    if (!_fontsLoaded[style]) {
+        _fonts[style] = Font::Default(style == 1);
+        _fontsLoaded[style] = true;
+    }
+    const Font* font = _fonts[style].get();
+    if (!font) return;
+    GLuint texture = FontTexture(*font, style);
+    _glyphs.clear();
+    _textLayout.Layout(*font, text.text(), static_cast<float>(text.fontSize()), item.rect, text.alignment(), _glyphs);
+    std::uint32_t color = PackPremultiplied(text.color());
+    for (const GlyphQuad& q : _glyphs) {
+        Vector2 screen[4] = {item.ToScreen(q.min), item.ToScreen({q.max.x, q.min.y}), item.ToScreen(q.max),
+                             item.ToScreen({q.min.x, q.max.y})};
+        Vector2 uv[4] = {q.uvMin, {q.uvMax.x, q.uvMin.y}, q.uvMax, {q.uvMin.x, q.uvMax.y}};
+        PushUiQuad(screen, uv, color, texture);
+    }
+}
+
+void Renderer::DrawUi() {
+    if (_uiVertices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    _uiProgram.Use();
+    glUniform2f(_uiScreen, static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
+    glUniform1i(_uiTexture, 0);
+    glBindVertexArray(_uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    std::size_t bytes = _uiVertices.size() * sizeof(UiVertex);
+    if (bytes > _uiVboCapacity) _uiVboCapacity = std::max(bytes, _uiVboCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiVboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVertices.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _clampSampler);
+    for (const Batch& b : _uiBatches) {
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++_stats.drawCalls;
+    }
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace salto

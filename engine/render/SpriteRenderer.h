@@ -1,0 +1,48 @@
+#pragma once
+// A picture in the world (sky, mountains, clouds, grass): a textured quad in its object's x-y plane,
+// centred on the object, tinted by a colour. Sprites are drawn after opaque geometry, blended, back
+// to front: lower sortingOrder first, then the farther first. They take no light, fog or shadows.
+#include <vector>
+
+#include "engine/animation/IColorTarget.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Sprite.h"
+
+namespace salto {
+
+class SpriteRenderer : public Component, public IColorTarget {
+public:
+    static constexpr float DEFAULT_PIXELS_PER_UNIT = 100.0f;
+
+    const AssetRef<Sprite>& sprite() const { return _sprite; }
+    void SetSprite(AssetRef<Sprite> sprite) { _sprite = std::move(sprite); }
+    const Color& color() const { return _color; }
+    Color GetColor() const override { return _color; }
+    void SetColor(const Color& c) override { _color = c; }
+    int sortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+    bool flipX() const { return _flipX; }
+    void SetFlipX(bool flip) { _flipX = flip; }
+    // Size of the quad in local units: "size" when given, else the sprite's pixels / pixelsPerUnit
+    // (1 x 1 without a sprite).
+    Vector2 size() const;
+    void SetSize(const Vector2& size) { _size = size; }
+
+    static const std::vector<SpriteRenderer*>& all() { return _all; }
+
+    void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    AssetRef<Sprite> _sprite;
+    Color _color{1, 1, 1, 1};
+    Vector2 _size{0, 0};
+    float _pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
+    int _sortingOrder = 0;
+    bool _flipX = false;
+
+    static inline std::vector<SpriteRenderer*> _all;
+};
+
+}  // namespace salto

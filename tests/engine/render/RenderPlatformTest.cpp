@@ -1,0 +1,88 @@
+// Desktop platform pieces that need no window: frame pacing, key names, PNG writing.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/KeyboardShortcut.h"
+#include "engine/render/Screenshot.h"
+
+using namespace salto;
+
+namespace {
+
+TEST(RenderFramePacer, FramesStartOnePeriodApartAndALateFrameRestartsTheSchedule) {
+    const double p = 1.0 / 50;
+    struct Case {
+        double now, scheduled;
+        int fps;
+        double wait, next;
+    } cases[] = {
+        {1.000, 1.010, 50, 0.010, 1.010 + p},  // early: wait for the slot
+        {1.005, 1.000, 50, 0.000, 1.000 + p},  // a little late: no wait, keep the cadence
+        {1.100, 1.000, 50, 0.000, 1.100 + p},  // more than a period late: start afresh
+        {1.000, 2.000, 50, 0.000, 1.000 + p},  // a slot far ahead (the rate went up): afresh
+        {1.000, 1.010, 0, 0.000, 1.000},       // no target: never wait
+    };
+    for (const Case& c : cases) {
+        FramePacer::Plan plan = FramePacer::Schedule(c.now, c.scheduled, c.fps);
+        EXPECT_NEAR(plan.wait, c.wait, 1e-9) << c.now << " " << c.scheduled;
+        EXPECT_NEAR(plan.nextStart, c.next, 1e-9) << c.now << " " << c.scheduled;
+    }
+}
+
+TEST(RenderKeyboardShortcut, KeyNamesAreCheckedAndStoredInLowerCase) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {{"space", "space"}, {"Escape", "escape"}, {"1", "1"}, {"Z", "z"}, {"F12", "f12"}, {"f1", "f1"},
+                 {"f0", ""},         {"f13", ""},          {"", ""},   {"ctrl", ""}, {"12", ""}, {"f01", ""}};
+    for (const Case& c : cases) EXPECT_EQ(KeyboardShortcut::Normalise(c.in), c.out) << c.in;
+}
+
+TEST(RenderScreenshot, WritesTheRowsAsGivenAndReportsAnUnwritablePath) {
+    auto path = std::filesystem::temp_directory_path() / "salto_render_shot.png";
+    // 2 x 2: top row red, green; bottom row blue, white (half transparent: written opaque).
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    std::string err;
+    ASSERT_TRUE(Screenshot::WritePng(path.string(), 2, 2, px, &err)) << err;
+    int w = 0, h = 0, n = 0;
+    stbi_uc* back = stbi_load(path.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    px[15] = 255;
+    EXPECT_EQ(std::vector<std::uint8_t>(back, back + 16), px);
+    stbi_image_free(back);
+    std::filesystem::remove(path);
+
+    EXPECT_FALSE(Screenshot::WritePng("/nonexistent-dir/x.png", 2, 2, px, &err));
+    EXPECT_NE(err.find("/nonexistent-dir/x.png"), std::string::npos) << err;
+}
+
+TEST(RenderDesktopPlatform, WithoutADisplayOpenSaysSoInOneLine) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    std::string saved[3] = {display ? display : "", wayland ? wayland : "", driver ? driver : ""};
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    {
+        Runtime rt;
+        auto* platform = rt.AddSystem<DesktopPlatform>(&rt);
+        std::string err;
+        EXPECT_FALSE(platform->Open(WindowOptions{}, &err));
+        EXPECT_EQ(err, DesktopPlatform::NO_DISPLAY_MESSAGE);
+        EXPECT_FALSE(platform->isOpen());
+    }
+    if (display) setenv("DISPLAY", saved[0].c_str(), 1);
+    if (wayland) setenv("WAYLAND_DISPLAY", saved[1].c_str(), 1);
+    if (driver) setenv("SDL_VIDEODRIVER", saved[2].c_str(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// UI canvases drawn over the scene: texts in the interface font, images with fills.
+#include "RenderTestWindow.h"
+
+#include <array>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace salto;
+using namespace salto::test;
+
+namespace {
+
+bool Lit(const Rgb& c) { return c.r + c.g + c.b > 120; }
+
+class RenderUi : public RenderWindowTest {
+protected:
+    Object* MakeCanvas() {
+        Object* o = rt().CreateObject("Canvas");
+        o->AddComponent<Canvas>();
+        // Half the window's size in canvas units: every unit is two pixels.
+        o->AddComponent<CanvasScaler>()->SetReferenceResolution({WIDTH / 2.0f, HEIGHT / 2.0f});
+        o->AddComponent<RectTransform>();
+        return o;
+    }
+    // An element centred at `centre` (canvas units from the canvas centre) of `size`.
+    Object* MakeElement(const std::string& name, Object* parent, Vector2 centre, Vector2 size) {
+        Object* o = rt().CreateObject(name, parent);
+        auto* r = o->AddComponent<RectTransform>();
+        r->SetAnchoredPosition(centre);
+        r->SetSizeDelta(size);
+        return o;
+    }
+    // The element's screen rectangle in image pixels (top-left origin): x0, y0, x1, y1.
+    std::array<int, 4> PixelRect(Object* o) {
+        Vector2 c[4];
+        o->GetComponent<RectTransform>()->GetScreenCorners(c);
+        return {static_cast<int>(c[0].x), HEIGHT - static_cast<int>(c[1].y), static_cast<int>(c[2].x),
+                HEIGHT - static_cast<int>(c[0].y)};
+    }
+};
+
+TEST_F(RenderUi, RussianAndGermanLinesDrawGlyphsInsideTheirRectangles) {
+    Object* canvas = MakeCanvas();
+    struct Line {
+        const char* name;
+        const char* text;
+        float y;
+    } lines[] = {{"Russian", "Съешь же ещё этих булок", 30}, {"German", "Größe, Übermaß, Straße", -30}};
+    std::vector<Object*> objects;
+    for (const Line& l : lines) {
+        Object* o = MakeElement(l.name, canvas, {0, l.y}, {140, 20});
+        Text* t = o->AddComponent<Text>();
+        t->SetText(l.text);
+        t->SetFontSize(10);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+        t->SetColor(Color(1, 1, 1));
+        objects.push_back(o);
+    }
+    Pixels p = Draw();
+    int inside = 0;
+    for (Object* o : objects) {
+        auto r = PixelRect(o);
+        int lit = p.Count(r[0], r[1], r[2], r[3], Lit);
+        EXPECT_GT(lit, 300) << o->name() << ": no glyphs in its rectangle";
+        inside += lit;
+        // Glyphs fill a good part of the line, not a stray box or two.
+        int litColumns = 0;
+        for (int x = r[0]; x < r[2]; ++x) litColumns += p.Count(x, r[1], x + 1, r[3], Lit) > 0 ? 1 : 0;
+        EXPECT_GT(litColumns, (r[2] - r[0]) / 3) << o->name();
+    }
+    EXPECT_EQ(p.Count(0, 0, WIDTH, HEIGHT, Lit), inside) << "glyph pixels outside the texts' rectangles";
+}
+
+TEST_F(RenderUi, ImagesTakeTheirColourAndFillOnlyTheirPart) {
+    Object* canvas = MakeCanvas();
+    Object* bar = MakeElement("Bar", canvas, {0, 20}, {100, 20});
+    Image* barImage = bar->AddComponent<Image>();
+    barImage->SetColor(Color(1, 0, 0));
+    barImage->SetFillMethod(FillMethod::Horizontal);
+    barImage->SetFillAmount(0.25f);
+    Object* round = MakeElement("Round", canvas, {0, -30}, {40, 40});
+    Image* roundImage = round->AddComponent<Image>();
+    roundImage->SetColor(Color(0, 1, 0, 0.5f));
+    roundImage->SetFillMethod(FillMethod::Radial360);
+    roundImage->SetFillAmount(0.5f);
+
+    Pixels p = Draw();
+    auto b = PixelRect(bar);
+    int barWidth = b[2] - b[0];
+    int cy = (b[1] + b[3]) / 2;
+    // Only the left quarter of the bar is red.
+    EXPECT_TRUE(Pixels::Near(p.At(b[0] + barWidth / 8, cy), {255, 0, 0}, 1));
+    EXPECT_TRUE(Pixels::Near(p.At(b[0] + barWidth / 2, cy), {0, 0, 0}, 1));
+    // Half a round fill from the bottom, clockwise: one side of the square is covered, the other not;
+    // the colour is blended at half strength over the black.
+    auto r = PixelRect(round);
+    int ry = (r[1] + r[3]) / 2;
+    Rgb left = p.At(r[0] + 3, ry), right = p.At(r[2] - 3, ry);
+    EXPECT_NE(left.g > 100, right.g > 100) << "a half radial fill covers exactly one side";
+    Rgb covered = left.g > 100 ? left : right;
+    EXPECT_NEAR(covered.g, 128, 3);
+}
+
+}  // namespace
