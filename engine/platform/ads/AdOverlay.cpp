@@ -1,0 +1,156 @@
+#include "engine/platform/ads/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/platform/ads/AdOverlayCloseButton.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace salto {
+
+namespace {
+
+const Vector2 REFERENCE_RESOLUTION{1920.0f, 1080.0f};
+const Vector2 CENTER{0.5f, 0.5f};
+const Color INK{0.12f, 0.12f, 0.16f, 1.0f};
+const Color MUTED{0.42f, 0.42f, 0.48f, 1.0f};
+
+Object* MakeRect(Runtime& rt, const char* name, Object* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                 Vector2 position, Vector2 size) {
+    Object* o = rt.CreateObject(name, parent);
+    auto* r = o->AddComponent<RectTransform>();
+    r->SetAnchorMin(anchorMin);
+    r->SetAnchorMax(anchorMax);
+    r->SetPivot(pivot);
+    r->SetAnchoredPosition(position);
+    r->SetSizeDelta(size);
+    return o;
+}
+
+Text* MakeText(Runtime& rt, const char* name, Object* parent, Vector2 position, Vector2 size, std::string text,
+               int fontSize, const Color& color, FontStyle style = FontStyle::Normal) {
+    Object* o = MakeRect(rt, name, parent, CENTER, CENTER, CENTER, position, size);
+    auto* t = o->AddComponent<Text>();
+    t->SetText(std::move(text));
+    t->SetFontSize(fontSize);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetFontStyle(style);
+    t->SetColor(color);
+    return t;
+}
+
+}  // namespace
+
+AdOverlay* AdOverlay::Create(Runtime& rt, const AdOverlayOptions& options, std::function<void(bool)> onClosed) {
+    const bool rewarded = options.format == AdFormat::Rewarded;
+
+    Object* root = rt.CreateObject(OBJECT_NAME);
+    // A scene load under a playing ad must not take the ad away from the player.
+    rt.DontDestroyOnLoad(root);
+    root->AddComponent<Canvas>()->SetSortingOrder(SORTING_ORDER);
+    root->AddComponent<CanvasScaler>()->SetReferenceResolution(REFERENCE_RESOLUTION);
+    root->AddComponent<RectTransform>();
+
+    // Catches every press, so nothing of the game underneath can be touched while the ad runs.
+    Object* backdrop = MakeRect(rt, "Backdrop", root, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
+    backdrop->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.82f});
+
+    Object* card = MakeRect(rt, "Card", root, CENTER, CENTER, CENTER, {0, 0}, {960, 600});
+    card->AddComponent<Image>()->SetColor({0.97f, 0.97f, 0.99f, 1.0f});
+
+    Object* badge = MakeRect(rt, "Badge", card, {0, 1}, {0, 1}, {0, 1}, {28, -24}, {640, 40});
+    auto* badgeText = badge->AddComponent<Text>();
+    badgeText->SetText("Ad \xC2\xB7 " + options.network);
+    badgeText->SetFontSize(26);
+    badgeText->SetAlignment(TextAnchor::MiddleLeft);
+    badgeText->SetColor(MUTED);
+
+    MakeText(rt, "Title", card, {0, 120}, {880, 80}, rewarded ? "Rewarded video" : "Advertisement", 56, INK,
+             FontStyle::Bold);
+    MakeText(rt, "Unit", card, {0, 30}, {880, 40}, options.unitId, 28, MUTED);
+    MakeText(rt, "Note", card, {0, -20}, {880, 40}, options.note, 24, MUTED);
+    Text* countdown = MakeText(rt, "Countdown", card, {0, -150}, {880, 60}, "", 40, INK);
+
+    Object* close = MakeRect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
+    close->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.26f, 1.0f});
+    auto* closeButton = close->AddComponent<AdOverlayCloseButton>();
+    Object* cross = MakeRect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
+    auto* crossText = cross->AddComponent<Text>();
+    crossText->SetText("\xC3\x97");
+    crossText->SetFontSize(56);
+    crossText->SetAlignment(TextAnchor::MiddleCenter);
+    crossText->SetColor({1, 1, 1, 1});
+
+    auto* overlay = root->AddComponent<AdOverlay>();
+    overlay->_options = options;
+    overlay->_onClosed = std::move(onClosed);
+    overlay->_remaining = std::max(0.0f, options.seconds);
+    overlay->_watched = overlay->_remaining <= 0.0f;
+    overlay->_countdownText = countdown;
+    overlay->_closeButton = close;
+    closeButton->SetOverlay(overlay);
+    // A rewarded video may be left early, at the cost of its reward.
+    close->SetActive(rewarded || overlay->_watched);
+    overlay->RefreshCountdown();
+    _current = overlay;
+    return overlay;
+}
+
+bool AdOverlay::canClose() const { return !_finished && (_options.format == AdFormat::Rewarded || _watched); }
+
+void AdOverlay::Update() {
+    if (_finished || _watched) return;
+    _remaining = std::max(0.0f, _remaining - Time::unscaledDeltaTime());
+    if (_remaining <= 0.0f) {
+        _watched = true;
+        _closeButton->SetActive(true);
+    }
+    RefreshCountdown();
+}
+
+void AdOverlay::RefreshCountdown() {
+    const int seconds = static_cast<int>(std::ceil(_remaining));
+    if (seconds == _shownSeconds) return;
+    _shownSeconds = seconds;
+    const bool rewarded = _options.format == AdFormat::Rewarded;
+    if (seconds > 0)
+        _countdownText->SetText((rewarded ? "Reward in " : "You can close this ad in ") + std::to_string(seconds));
+    else
+        _countdownText->SetText(rewarded ? "Reward earned" : "Close the ad to continue");
+}
+
+void AdOverlay::Close() {
+    if (!canClose()) return;
+    Finish(_watched);
+    gameObject()->SetActive(false);
+    runtime().Destroy(gameObject());
+}
+
+void AdOverlay::Dismiss() {
+    if (_finished) return;
+    _onClosed = nullptr;
+    Finish(false);
+    gameObject()->SetActive(false);
+    runtime().Destroy(gameObject());
+}
+
+void AdOverlay::Finish(bool watched) {
+    _finished = true;
+    if (_current == this) _current = nullptr;
+    auto onClosed = std::move(_onClosed);
+    _onClosed = nullptr;
+    if (onClosed) onClosed(watched);
+}
+
+void AdOverlay::OnDestroy() {
+    if (!_finished) Finish(false);
+    if (_current == this) _current = nullptr;
+}
+
+}  // namespace salto
