@@ -13,6 +13,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }
 
+// The replacement new takes its memory from malloc, so free is the matching release; GCC only sees
+// the inlined pair and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
