@@ -1,0 +1,56 @@
+// The end of a classic level and the ways out of a level.
+#include "game/audio/SoundSourceController.h"
+#include "game/data/GameDatabase.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpRecorder.h"
+#include "game/ui/GameplayPage.h"
+#include "game/ui/ResultPageCompleted.h"
+#include "game/ui/ResultPageFailed.h"
+
+namespace salto {
+
+void GameLevelCoordinator::LevelFailed() {
+    _gameplayPage->gameObject()->SetActive(false);
+    _resultPageFailed->gameObject()->SetActive(true);
+    _soundSourceGameplay0->PlayAudioClip(4);
+    _resultPageFailed->Redraw(_currentGameLevelIndex + 1, _score);
+}
+
+void GameLevelCoordinator::LevelCompleted() {
+    _soundSourceGameplay0->PlayAudioClip(4);
+    int c = GetCoinCountFromScore();
+    GameDatabase::AddCoins(c);
+    if (_currentGameLevelIndex >= GameDatabase::LevelCompletedCount() - 1)
+        GameDatabase::SetLevelCompletedCount(_currentGameLevelIndex + 2);
+    if (_score > _bestScore) {
+        _bestScore = _score;
+        GameDatabase::SetBestScoreForGameLevel(_currentGameLevelIndex, _score);
+    }
+    _gameplayPage->gameObject()->SetActive(false);
+    _resultPageCompleted->gameObject()->SetActive(true);
+    _resultPageCompleted->Redraw(_currentGameLevelIndex + 1, _score, _bestScore, c, _lifeCount);
+}
+
+void GameLevelCoordinator::_resultPage_RetryButtonUp() { StartGameLevel(_currentGameLevelIndex, _currentGameMode, false); }
+
+void GameLevelCoordinator::_resultPage_NextLevelButtonUp() {
+    // The scene-flow coordinator loads the next level's location with a fade; until it exists the
+    // next level starts in place, which is what the development entry needs.
+    int next = _currentGameLevelIndex + 1;
+    const auto& list = _currentGameMode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+    if (next >= static_cast<int>(list.size())) return;
+    StartGameLevel(next, _currentGameMode, true);
+}
+
+void GameLevelCoordinator::_resultPage_HomeButtonUp() {
+    _jumpRecorder->ResetRecorder();
+    ResetCharacterSettings();
+    // Going back to the menu is the scene-flow coordinator's job; without it the level starts over.
+    StartGameLevel(_currentGameLevelIndex, _currentGameMode, false);
+}
+
+void GameLevelCoordinator::_gameplayPage_OnMenuButtonTouchDown() {
+    // The menu over the hidden level comes with the scene-flow coordinator; nothing to do here yet.
+}
+
+}  // namespace salto

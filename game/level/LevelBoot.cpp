@@ -1,0 +1,57 @@
+#include "game/level/LevelBoot.h"
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/core/Runtime.h"
+#include "game/audio/AudioManager.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/LocationData.h"
+#include "game/data/SettingsManager.h"
+#include "game/level/GameLevelCoordinator.h"
+
+namespace salto {
+
+std::string BootGame(Runtime& rt, AssetDatabase& assets) {
+    if (!GameDatabase::isInit()) {
+        AssetRef<GameDatabaseData> data;
+        std::string err = assets.TryLoad<GameDatabaseData>(GAME_DATABASE_PATH, data);
+        if (!err.empty()) return err;
+        GameDatabase::Init(data);
+    }
+    AssetRef<SceneList> list;
+    std::string err = assets.TryLoad<SceneList>(SCENE_LIST_PATH, list);
+    if (!err.empty()) return err;
+    rt.SetSceneList(list->scenes);
+    err = rt.LoadSceneNow(0);
+    if (!err.empty()) return err;
+    // The game scene's objects live for the whole run; locations come and go behind them.
+    for (Object* root : std::vector<Object*>(rt.rootObjects())) rt.DontDestroyOnLoad(root);
+    SettingsManager::Init(rt.FindComponent<AudioManager>());
+    return {};
+}
+
+LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
+    LevelBootResult result;
+    const auto& levels = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) {
+        result.error = "there is no level " + std::to_string(levelIndex) + " (the game has " +
+                       std::to_string(levels.size()) + ")";
+        return result;
+    }
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(levels[static_cast<std::size_t>(levelIndex)].data->locationNumber())];
+    std::string err = rt.LoadSceneNow(location->sceneIndex());
+    if (!err.empty()) {
+        result.error = err;
+        return result;
+    }
+    auto* coordinator = rt.FindComponent<GameLevelCoordinator>();
+    if (!coordinator) {
+        result.error = "the game scene has no GameLevelCoordinator";
+        return result;
+    }
+    coordinator->Init();
+    coordinator->StartGameLevel(levelIndex, mode, true);
+    result.coordinator = coordinator;
+    return result;
+}
+
+}  // namespace salto
