@@ -44,6 +44,8 @@ struct ColliderRecord {
 
     // While a compound child: its index and pose in the owner's centre-of-mass frame.
     bool inCompound = false;
+    // The owner's whole shape (a lone collider on the body's own object).
+    bool isBodyShape = false;
     int childIndex = -1;
     btTransform childPose = btTransform::getIdentity();
 
@@ -57,6 +59,9 @@ struct ColliderRecord {
 struct BodyRecord {
     Rigidbody* body = nullptr;
     std::unique_ptr<btCompoundShape> compound;
+    // A body whose only solid collider sits on its own object uses that shape directly: compound
+    // collision algorithms allocate whenever a pair appears, convex ones come from Bullet's pools.
+    ColliderRecord* direct = nullptr;
     std::unique_ptr<btRigidBody> rb;
     bool inWorld = false;
     bool kinematic = false;
@@ -89,6 +94,23 @@ struct JointRecord {
 
 // The object's world pose without scale.
 btTransform RigidPose(const Transform& t);
+
+// Bullet's solver sizes its scratch pools exactly to the largest step seen so far, so a step with
+// one contact more than ever before allocates. Sized up front for the game's scenes instead.
+class Solver : public btSequentialImpulseConstraintSolver {
+public:
+    Solver() {
+        m_tmpSolverBodyPool.reserve(256);
+        m_tmpSolverContactConstraintPool.reserve(1024);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2048);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(256);
+        m_tmpSolverNonContactConstraintPool.reserve(512);
+        m_orderTmpConstraintPool.reserve(1024);
+        m_orderNonContactConstraintPool.reserve(512);
+        m_orderFrictionConstraintPool.reserve(2048);
+        m_tmpConstraintSizesPool.reserve(256);
+    }
+};
 
 // Decides which broadphase pairs exist: not two static objects, not a body with its own triggers,
 // not layers the matrix keeps apart, not two bodies joined with collisions off.
@@ -140,6 +162,7 @@ struct PhysicsWorld::Impl {
     void BuildStatic(detail::ColliderRecord& c);
     void EnsureShape(detail::ColliderRecord& c, const Vector3& scale);
     void ComputeMass(detail::BodyRecord& b, btTransform& com, btVector3& moments) const;
+    detail::ColliderRecord* DirectShapeCandidate(detail::BodyRecord& b) const;
     void SetComFrame(detail::BodyRecord& b, const btTransform& com);
     void ApplySettings(detail::BodyRecord& b);
     void ApplyMass(detail::BodyRecord& b);
@@ -167,7 +190,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    detail::Solver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     detail::PairFilter filter;
 

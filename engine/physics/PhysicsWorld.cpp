@@ -224,6 +224,8 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
         c.objectInWorld = false;
     }
     c.object.reset();
+    c.inCompound = false;
+    c.isBodyShape = false;
     if (c.owner) {
         auto& m = c.owner->members;
         m.erase(std::remove(m.begin(), m.end(), &c), m.end());
@@ -239,7 +241,7 @@ void PhysicsWorld::Impl::ResolveOwners() {
         c.resolved = true;
         BodyRecord* owner = FindOwner(*c.collider);
         if (owner == c.owner) continue;
-        if (c.owner && c.inCompound) {
+        if (c.owner && (c.inCompound || c.isBodyShape)) {
             // The old compound still holds this shape until it is rebuilt; keep the shape alive by
             // rebuilding right away.
             BodyRecord* old = c.owner;
@@ -320,6 +322,12 @@ void PhysicsWorld::Impl::BuildStatic(ColliderRecord& c) {
 
 void PhysicsWorld::Impl::ComputeMass(BodyRecord& b, btTransform& com, btVector3& moments) const {
     const Rigidbody& r = *b.body;
+    if (b.direct) {
+        // The shape's own frame is the principal frame of a box, sphere or capsule.
+        com = PoseInBody(r, *b.direct->collider);
+        b.direct->shape->calculateLocalInertia(r._mass, moments);
+        return;
+    }
     double volume = 0;
     for (ColliderRecord* c : b.members)
         if (!c->builtTrigger && c->shape) volume += c->volume;
@@ -369,6 +377,19 @@ void PhysicsWorld::Impl::ComputeMass(BodyRecord& b, btTransform& com, btVector3&
     com = btTransform(rot, comPos);
 }
 
+ColliderRecord* PhysicsWorld::Impl::DirectShapeCandidate(BodyRecord& b) const {
+    const Rigidbody& r = *b.body;
+    if (!r._automaticCenterOfMass || !r._automaticInertiaTensor) return nullptr;
+    ColliderRecord* only = nullptr;
+    for (ColliderRecord* c : b.members) {
+        if (c->collider->isTrigger()) continue;
+        if (only) return nullptr;
+        only = c;
+    }
+    if (!only || only->collider->gameObject() != r.gameObject()) return nullptr;
+    return only;
+}
+
 void PhysicsWorld::Impl::SetComFrame(BodyRecord& b, const btTransform& com) {
     btRigidBody& rb = *b.rb;
     const btTransform obj = RigidPose(*b.body->transform());
@@ -411,8 +432,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
             c->objectInWorld = false;
         }
     while (cs.getNumChildShapes() > 0) cs.removeChildShapeByIndex(cs.getNumChildShapes() - 1);
+    b.rb->setCollisionShape(&cs);  // until the shapes below are current
+    b.direct = nullptr;
     for (ColliderRecord* c : b.members) {
         c->inCompound = false;
+        c->isBodyShape = false;
         c->childIndex = -1;
         EnsureShape(*c, ColliderScale(*c->collider));
         c->builtTrigger = c->collider->isTrigger();
@@ -435,21 +459,28 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
         world.addCollisionObject(&o, btBroadphaseProxy::SensorTrigger, btBroadphaseProxy::AllFilter);
         c->objectInWorld = true;
     }
+    b.direct = DirectShapeCandidate(b);
     btTransform com;
     btVector3 moments;
     ComputeMass(b, com, moments);
     b.moments = moments;
     SetComFrame(b, com);
-    btTransform inv = com.inverse();
-    int index = 0;
-    for (ColliderRecord* c : b.members) {
-        if (c->builtTrigger) continue;
-        c->childPose = inv * PoseInBody(*b.body, *c->collider);
-        cs.addChildShape(c->childPose, c->shape.get());
-        c->inCompound = true;
-        c->childIndex = index++;
+    if (b.direct) {
+        b.direct->isBodyShape = true;
+        b.rb->setCollisionShape(b.direct->shape.get());
+    } else {
+        btTransform inv = com.inverse();
+        int index = 0;
+        for (ColliderRecord* c : b.members) {
+            if (c->builtTrigger) continue;
+            c->childPose = inv * PoseInBody(*b.body, *c->collider);
+            cs.addChildShape(c->childPose, c->shape.get());
+            c->inCompound = true;
+            c->childIndex = index++;
+        }
+        cs.recalculateLocalAabb();
+        b.rb->setCollisionShape(&cs);
     }
-    cs.recalculateLocalAabb();
     ApplyMass(b);
     if (b.inWorld) world.updateSingleAabb(b.rb.get());
     b.membershipDirty = false;
@@ -529,12 +560,16 @@ void PhysicsWorld::Impl::ApplySettings(BodyRecord& b) {
     int flags = rb.getFlags() & ~(BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     rb.setFlags(r._useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY));
     rb.setGravity(r._useGravity ? world.getGravity() : btVector3(0, 0, 0));
-    btTransform com;
-    btVector3 moments;
-    ComputeMass(b, com, moments);
-    b.moments = moments;
-    SetComFrame(b, com);
-    ApplyMass(b);
+    if ((DirectShapeCandidate(b) != nullptr) != (b.direct != nullptr)) {
+        RebuildBody(b);  // a centre of mass set by hand needs the compound
+    } else {
+        btTransform com;
+        btVector3 moments;
+        ComputeMass(b, com, moments);
+        b.moments = moments;
+        SetComFrame(b, com);
+        ApplyMass(b);
+    }
     if (r._interpolation == RigidbodyInterpolation::None) {
         b.prevPos = b.curPos = r.transform()->position();
         b.prevRot = b.curRot = r.transform()->rotation();
@@ -722,6 +757,7 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int c
     switch (static_cast<ObjectKind>(o->getUserIndex())) {
         case ObjectKind::Body: {
             auto* b = static_cast<BodyRecord*>(o->getUserPointer());
+            if (b->direct) return b->direct;
             int n = b->compound->getNumChildShapes();
             if (childIndex < 0 || childIndex >= n) {
                 if (n != 1) return nullptr;
@@ -960,6 +996,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         }
         c->object.reset();
         c->inCompound = false;
+        c->isBodyShape = false;
         c->owner = nullptr;
         c->resolved = false;
         c->dirty = true;
@@ -996,7 +1033,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     ColliderRecord* c = collider._record;
     if (!c) return;
     BodyRecord* owner = c->owner;
-    bool wasChild = c->inCompound;
+    bool wasChild = c->inCompound || c->isBodyShape;
     w.Detach(*c);
     // Rebuild while the shape still exists: the compound refers to it.
     if (owner && wasChild) w.RebuildBody(*owner);
