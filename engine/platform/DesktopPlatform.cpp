@@ -73,12 +73,20 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     // Touches and the mouse are separate pointers: neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // With no display named and no driver asked for, probing SDL's drivers only adds their own
+    // complaints on stderr to ours.
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("SDL_VIDEODRIVER") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) return fail(NO_DISPLAY_MESSAGE);
+    if (unset("SDL_VIDEODRIVER") && unset("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NO_DISPLAY_MESSAGE);
     _videoInit = true;
     // SDL falls back to an invisible offscreen screen when there is no display; that is only wanted
     // when asked for by name (tests, screenshots on servers).
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
     bool headlessDriver = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (!driver || (headlessDriver && !(requested && strcasecmp(requested, driver) == 0))) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -51,6 +52,20 @@ std::uint32_t PackPremultiplied(const Color& c) {
     auto byte = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
     float a = math::Clamp01(c.a);
     return byte(c.r * a) | (byte(c.g * a) << 8) | (byte(c.b * a) << 16) | (byte(a) << 24);
+}
+
+// Where an object is drawn: its world matrix, moved along with the nearest body above it when that
+// body interpolates, so it is seen between the body's last two physics poses.
+Matrix4 DrawnMatrix(const Transform& t) {
+    const Matrix4& world = t.localToWorldMatrix();
+    Rigidbody* body = t.gameObject()->GetComponentInParent<Rigidbody>();
+    if (!body || body->interpolation() != RigidbodyInterpolation::Interpolate || !body->isActiveAndEnabled())
+        return world;
+    const Transform* bt = body->transform();
+    Quaternion current = bt->rotation();
+    Matrix4 toBody = glm::mat4_cast(glm::inverse(current)) * glm::translate(Matrix4(1.0f), -bt->position());
+    Matrix4 drawn = glm::translate(Matrix4(1.0f), body->interpolatedPosition()) * glm::mat4_cast(body->interpolatedRotation());
+    return drawn * toBody * world;
 }
 
 template <class T>
@@ -122,7 +137,7 @@ void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material
 void Renderer::BuildOpaque() {
     for (MeshRenderer* r : MeshRenderer::all()) {
         if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty()) continue;
-        AddItem(Upload(*r->mesh()), r->transform()->localToWorldMatrix(), r->sharedMaterial().get(), r->castShadows(),
+        AddItem(Upload(*r->mesh()), DrawnMatrix(*r->transform()), r->sharedMaterial().get(), r->castShadows(),
                 r->receiveShadows());
     }
     for (SkinnedMeshRenderer* s : SkinnedMeshRenderer::all()) {
@@ -133,7 +148,7 @@ void Renderer::BuildOpaque() {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const SkinnedMeshPart& part = parts[i];
             if (!part.mesh || part.mesh->indices().empty()) continue;
-            AddItem(Upload(*part.mesh), bones[i]->localToWorldMatrix() * part.LocalMatrix(),
+            AddItem(Upload(*part.mesh), DrawnMatrix(*bones[i]) * part.LocalMatrix(),
                     s->MaterialForSlot(part.slot), s->castShadows(), true);
         }
     }
@@ -188,7 +203,7 @@ void Renderer::BuildSprites(const Matrix4& view) {
         if (!Mine(r, _runtime) || r->color().a <= 0) continue;
         SpriteItem s;
         s.renderer = r;
-        s.model = r->transform()->localToWorldMatrix();
+        s.model = DrawnMatrix(*r->transform());
         s.order = r->sortingOrder();
         s.depth = -(view * s.model[3]).z;
         s.texture = TextureFor(r->sprite().get());

@@ -1,6 +1,9 @@
 // Pixels of small scenes drawn through the real window, context and renderer.
 #include "RenderTestWindow.h"
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace salto;
@@ -140,6 +143,40 @@ TEST_F(RenderScene, ReducedRenderResolutionStillFillsTheWindow) {
     EXPECT_GT(p.Count(0, 0, WIDTH / 2, HEIGHT, Bluish), 400);
     EXPECT_TRUE(Pixels::Near(p.At(WIDTH - 1, 0), Pixels::Of(SKY), 2));
     EXPECT_TRUE(Pixels::Near(p.At(WIDTH - 1, HEIGHT - 1), p.At(0, HEIGHT - 1), 40)) << "the scaled picture spans the window";
+}
+
+TEST_F(RenderScene, AnInterpolatingBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
+    rt().AddSystem<PhysicsWorld>();
+    Camera* cam = MakeCamera({0, 0, -3}, {0, 0, 0}, Color(0, 0, 0));
+    cam->SetFieldOfView(10);
+    RenderSettings::SetAmbientLight(Color(1, 1, 1));
+    MeshRenderer* box = MakeShape("Box", MeshShapeKind::Box, {0.2f, 0.2f, 0.2f}, {-0.1f, 0, 0}, Color(1, 1, 1));
+    box->gameObject()->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    auto* body = box->gameObject()->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({3, 0, 0});
+    body->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    // Frames of 1/60 s leave a different part of a 0.02 s step over each time; take one well inside.
+    for (int f = 0; f < 60 && !(Time::interpolation() > 0.2f && Time::interpolation() < 0.8f); ++f) {
+        harness->Step();
+        cam->transform()->SetPosition({body->position().x, 0, -3});
+    }
+    ASSERT_GT(Time::interpolation(), 0.2f);
+    renderer->Render(0);
+    Pixels p = Read();
+    double sum = 0;
+    int n = 0;
+    for (int x = 0; x < WIDTH; ++x)
+        if (p.At(x, HEIGHT / 2).g > 128) {
+            sum += x;
+            ++n;
+        }
+    ASSERT_GT(n, 10);
+    float drawnX = static_cast<float>(sum / n) + 0.5f;
+    float interpolated = cam->WorldToScreenPoint(body->interpolatedPosition()).x;
+    float current = cam->WorldToScreenPoint(body->position()).x;
+    ASSERT_GT(std::abs(interpolated - current), 6.0f);
+    EXPECT_NEAR(drawnX, interpolated, 1.5f);
 }
 
 }  // namespace

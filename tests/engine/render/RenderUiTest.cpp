@@ -1,8 +1,12 @@
 // UI canvases drawn over the scene: texts in the interface font, images with fills.
 #include "RenderTestWindow.h"
 
+#include "support/AllocationCounter.h"
+
 #include <array>
 
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -103,6 +107,38 @@ TEST_F(RenderUi, ImagesTakeTheirColourAndFillOnlyTheirPart) {
     EXPECT_NE(left.g > 100, right.g > 100) << "a half radial fill covers exactly one side";
     Rgb covered = left.g > 100 ? left : right;
     EXPECT_NEAR(covered.g, 128, 3);
+}
+
+TEST_F(RenderUi, AFrameOfSceneSpritesAndTextsAllocatesNothingOnceWarm) {
+    MakeCamera({0, 1, -6}, {5, 0, 0}, Color(0.3f, 0.5f, 0.9f));
+    MakeLight({40, -30, 0}, LightShadows::Hard);
+    RenderSettings::SetFog(true);
+    for (int i = 0; i < 20; ++i)
+        MakeShape("Box" + std::to_string(i), MeshShapeKind::Box, {0.5f, 0.5f, 0.5f},
+                  {static_cast<float>(i % 5) - 2, 0.25f, static_cast<float>(i / 5)}, Color(0.8f, 0.3f, 0.2f));
+    Object* figure = rt().CreateObject("Figure");
+    figure->AddComponent<SkinnedMeshRenderer>()->SetSharedMesh(harness->assets().Load<SkinnedMesh>("meshes/character/body_01.json"));
+    for (int i = 0; i < 5; ++i) {
+        Object* o = rt().CreateObject("Sprite" + std::to_string(i));
+        o->transform().SetPosition({static_cast<float>(i) - 2, 2, 5});
+        o->AddComponent<SpriteRenderer>()->SetColor(Color(1, 1, 1, 0.5f));
+    }
+    Object* canvas = MakeCanvas();
+    Text* t = MakeElement("Label", canvas, {0, 40}, {140, 20})->AddComponent<Text>();
+    t->SetText("Прыжок — Sprung — Saut");
+    Image* bar = MakeElement("Bar", canvas, {0, -40}, {100, 10})->AddComponent<Image>();
+    bar->SetFillMethod(FillMethod::Radial360);
+    bar->SetFillAmount(0.3f);
+
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_GT(renderer->stats().opaqueItems, 20);
+    EXPECT_GT(renderer->stats().uiTriangles, 20);
+    AllocationCounter allocations;
+    for (int i = 0; i < 5; ++i) {
+        bar->SetFillAmount(0.3f + 0.1f * static_cast<float>(i));
+        renderer->Render(0);
+    }
+    EXPECT_EQ(allocations.count(), 0u);
 }
 
 }  // namespace
