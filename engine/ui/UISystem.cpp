@@ -87,8 +87,10 @@ Object* UISystem::pressedObject(int pointerId) const {
 void UISystem::GetCanvases(std::vector<Canvas*>& out) const {
     out.clear();
     for (Object* r : _runtime->rootObjects()) CollectCanvases(*r, out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // Stable insertion sort: canvases are few, and std::stable_sort takes a heap buffer every frame.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder() < out[j - 1]->sortingOrder(); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 void UISystem::Walk(Object& obj, Canvas* canvas, const Rect& rect, const glm::mat3& toScreen,
