@@ -75,7 +75,8 @@ struct BodyRecord {
     Vector3 prevPos{0}, curPos{0};
     Quaternion prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};
     Vector3 velocityBefore{0};
-    int depth = 0;
+    int depth = 0;  // in the hierarchy, for the write-back order
+    int order = 0;  // registration order among the bodies
 };
 
 struct JointRecord {

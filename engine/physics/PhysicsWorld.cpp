@@ -663,11 +663,13 @@ void PhysicsWorld::Impl::UpdateWritebackOrder() {
         int depth = 0;
         for (Object* o = b.body->gameObject()->parent(); o; o = o->parent()) ++depth;
         b.depth = depth;
+        b.order = static_cast<int>(i);
         writebackOrder.push_back(&b);
     }
     // Parents first, so a child body's pose written after its parent's is the one that stays.
-    std::stable_sort(writebackOrder.begin(), writebackOrder.end(),
-                     [](const BodyRecord* x, const BodyRecord* y) { return x->depth < y->depth; });
+    std::sort(writebackOrder.begin(), writebackOrder.end(), [](const BodyRecord* x, const BodyRecord* y) {
+        return x->depth != y->depth ? x->depth < y->depth : x->order < y->order;
+    });
 }
 
 // ---- per step ----

@@ -31,6 +31,9 @@ public:
     void FixedStep(float dt) override;
 
     // Layer matrix: whether colliders on layers a and b may touch (symmetric; all pairs by default).
+    // Events use each collider's own layer; the physical response of a body uses its object's layer
+    // for all its colliders. Set it before objects meet: a pair already overlapping when it is enabled
+    // again is found when one of them next moves.
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
 

@@ -265,4 +265,13 @@ Quaternion Rigidbody::interpolatedRotation() const {
     return math::Slerp(_record->prevRot, _record->curRot, Time::interpolation());
 }
 
+Matrix4 Rigidbody::interpolationOffset() const {
+    if (!Interpolating(*this, _record)) return Matrix4(1);
+    const Vector3 p = position(), ip = interpolatedPosition();
+    const Quaternion q = rotation(), iq = interpolatedRotation();
+    // x -> ip + iq * q^-1 * (x - p)
+    Matrix4 turn = glm::mat4_cast(glm::normalize(iq * glm::inverse(q)));
+    return glm::translate(Matrix4(1), ip) * turn * glm::translate(Matrix4(1), -p);
+}
+
 }  // namespace salto

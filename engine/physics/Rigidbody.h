@@ -98,6 +98,9 @@ public:
     Quaternion rotation() const;
     Vector3 interpolatedPosition() const;
     Quaternion interpolatedRotation() const;
+    // The world transform that carries the body's current pose onto its interpolated pose; a renderer
+    // premultiplies it onto the world matrices of the body's subtree. Identity without interpolation.
+    Matrix4 interpolationOffset() const;
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;

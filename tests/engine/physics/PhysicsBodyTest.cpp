@@ -165,6 +165,9 @@ TEST_F(PhysicsBodyTest, InterpolatedPoseBlendsTheLastTwoSteps) {
     const Vector3 cur = rb->position();
     const Vector3 prev = cur - Vector3(3 * Time::FIXED_STEP, 0, 0);
     ExpectNear(rb->interpolatedPosition(), math::Lerp(prev, cur, alpha), 1e-5f);
+    // The offset a renderer applies to the subtree carries the pose onto the drawn pose.
+    ExpectNear(Vector3(rb->interpolationOffset() * Vector4(cur + Vector3(0, 1, 0), 1)),
+               rb->interpolatedPosition() + Vector3(0, 1, 0), 1e-5f, "offset");
 
     // Off, or after code moved the object, the drawn pose is the pose itself.
     rb->SetInterpolation(RigidbodyInterpolation::None);

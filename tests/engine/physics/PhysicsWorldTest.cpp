@@ -128,6 +128,38 @@ TEST_F(PhysicsWorldTest, HingeStaysWithinItsLimits) {
     }
 }
 
+TEST_F(PhysicsWorldTest, ConeTwistLimitsEachSwingAxis) {
+    // A rod hanging from a fixed point, pushed about each swing axis in turn: the first span limits
+    // turning about the swing axis (x), the second about the third axis (z).
+    struct Case {
+        Vector3 spin;
+        float limit;
+    } cases[] = {{Vector3(8, 0, 0), 20}, {Vector3(0, 0, 8), 50}};
+    for (const Case& c : cases) {
+        Object* o = Make("Rod", Vector3(0, 0, 0));
+        Rigidbody* rb = Body(o, 1, false);
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->SetRadius(0.05f);
+        capsule->SetHeight(1);
+        capsule->SetCenter(Vector3(0, -0.5f, 0));
+        auto* joint = o->AddComponent<ConeTwistJoint>();
+        joint->SetAxis(Vector3(0, -1, 0));
+        joint->SetSwingAxis(Vector3(1, 0, 0));
+        joint->SetLimits(20, 50, 10);
+        Steps(1);
+        rb->SetAngularVelocity(c.spin);
+        float maxSwing = 0;
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            maxSwing = std::max(maxSwing, math::Angle(o->transform().up(), Vector3(0, 1, 0)));
+        }
+        EXPECT_LT(maxSwing, c.limit + 4) << c.limit;
+        EXPECT_GT(maxSwing, c.limit - 6) << c.limit;
+        runtime->Destroy(o);
+        Steps(1);
+    }
+}
+
 TEST_F(PhysicsWorldTest, JointedBodiesDoNotCollide) {
     for (bool jointed : {true, false}) {
         Object* a = Make("A", Vector3(0, 0, 0));
