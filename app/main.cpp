@@ -1,8 +1,6 @@
 // The salto executable: parses the command line, opens the preference store, sets up the runtime
-// with its engine systems and runs the frame loop, in a window or headless.
-#include <chrono>
+// with its engine systems, boots the game content and runs the frame loop, in a window or headless.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,22 +9,30 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/EngineSetup.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SqlitePreferenceStore.h"
+#include "engine/platform/ads/AdKitSettings.h"
+#include "game/data/GameDatabase.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/LevelBoot.h"
 
 using namespace salto;
 
 namespace {
 
-int RunHeadless(Runtime& rt, const AppOptions& opt) {
-    int frames = opt.frames > 0 ? opt.frames : 600;
-    const double dt = 1.0 / 60.0;
-    for (int i = 0; i < frames && !rt.quitRequested(); ++i) rt.Frame(dt);
-    std::printf("salto: ran %d headless frames (%.2f s of game time); scene %d has %zu root objects, %zu components\n",
-                frames, Time::time(), rt.activeSceneIndex(), rt.rootObjects().size(), rt.componentCount());
-    for (Object* r : rt.rootObjects()) std::printf("  %s\n", r->name().c_str());
-    return 0;
+constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
+constexpr int HEADLESS_DEFAULT_FRAMES = 600;
+
+void PrintSummary(Runtime& rt, int frames, const GameLevelCoordinator* level) {
+    std::printf("salto: ran %d frames (%.2f s of game time); %zu root objects, %zu components\n", frames,
+                Time::time(), rt.rootObjects().size(), rt.componentCount());
+    if (level)
+        std::printf("salto: level %d (%s), jump %d of %d, %d hearts, score %d\n", level->currentGameLevelIndex() + 1,
+                    level->currentGameMode() == GameMode::Freedom ? "freedom" : "classic",
+                    level->currentJumpIndex() + 1, level->jumpCountInCurrentLevel(), level->lifeCount(), level->score());
 }
 
 }  // namespace
@@ -43,10 +49,12 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage().c_str(), stdout);
         return 0;
     }
-    err = Device::ApplyOverrides(args);
-    if (!err.empty()) {
-        std::fprintf(stderr, "salto: %s\n", err.c_str());
-        return 2;
+    for (auto* apply : {&Device::ApplyOverrides, &ApplyAdKitOverrides}) {
+        err = apply(args);
+        if (!err.empty()) {
+            std::fprintf(stderr, "salto: %s\n", err.c_str());
+            return 2;
+        }
     }
 
     auto prefs = SqlitePreferenceStore::Open(DataDirectory(opt.dataDir));
@@ -54,16 +62,55 @@ int main(int argc, char** argv) {
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);
     AssetDatabase::SetCurrent(&assets);
-    Runtime rt;
-    SceneLoader::Install(rt, assets);
+    int rc = 0;
+    {
+        Runtime rt;
+        SceneLoader::Install(rt, assets);
+        EngineSetupOptions setup;
+        setup.headless = opt.headless;
+        setup.window.fullscreen = opt.fullscreen;
+        EngineSetupResult engine = SetUpEngine(rt, setup);
+        if (!engine.error.empty()) {
+            std::fprintf(stderr, "salto: %s\n", engine.error.c_str());
+            Preferences::Use(nullptr);
+            return 1;
+        }
+        err = BootGame(rt, assets);
+        if (!err.empty()) {
+            std::fprintf(stderr, "salto: cannot start: %s\n", err.c_str());
+            Preferences::Use(nullptr);
+            return 1;
+        }
+        // Until the menus exist the game opens straight into a level: the one asked for, or the
+        // last classic level the player reached.
+        int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();
+        GameMode mode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
+        LevelBootResult started = StartLevel(rt, level, mode);
+        if (!started.error.empty()) {
+            std::fprintf(stderr, "salto: cannot start the level: %s\n", started.error.c_str());
+            Preferences::Use(nullptr);
+            return 1;
+        }
 
-    rt.SetSceneList({"scenes/demo.json"});
-    err = rt.LoadSceneNow(0);
-    if (!err.empty()) {
-        std::fprintf(stderr, "salto: cannot start: %s\n", err.c_str());
-        return 1;
+        int frames = 0;
+        if (engine.platform) {
+            if (!opt.screenshot.empty()) engine.platform->RequestScreenshot(opt.screenshot, opt.frames);
+            rt.Frame(0);
+            while (!rt.quitRequested() && (opt.frames == 0 || frames < opt.frames)) {
+                double dt = engine.platform->PaceFrame();
+                rt.Frame(dt);
+                ++frames;
+            }
+            if (!engine.platform->screenshotError().empty()) {
+                std::fprintf(stderr, "salto: screenshot failed: %s\n", engine.platform->screenshotError().c_str());
+                rc = 1;
+            }
+        } else {
+            int n = opt.frames > 0 ? opt.frames : HEADLESS_DEFAULT_FRAMES;
+            for (; frames < n && !rt.quitRequested(); ++frames) rt.Frame(HEADLESS_FRAME_TIME);
+        }
+        PrintSummary(rt, frames, started.coordinator);
     }
-    int rc = RunHeadless(rt, opt);
     Preferences::Use(nullptr);
     return rc;
 }

@@ -50,6 +50,13 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
     }
     coordinator->Init();
     coordinator->StartGameLevel(levelIndex, mode, true);
+    // The location's music, as the scene flow will start it after its fade-in.
+    if (auto* audio = rt.FindComponent<AudioManager>()) {
+        if (MusicSourceController* music = audio->GetMusicSourceController(0); music && location->backgroundMusic()) {
+            music->ChangeAudioClip(location->backgroundMusic(), location->backgroundMusicVolume());
+            music->StartMusic();
+        }
+    }
     result.coordinator = coordinator;
     return result;
 }

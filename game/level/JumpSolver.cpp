@@ -1,0 +1,154 @@
+#include "game/level/JumpSolver.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Harness.h"
+#include "engine/core/Time.h"
+#include "game/character/Character.h"
+#include "game/core/Configuration.h"
+#include "game/level/GameLevelCoordinator.h"
+
+namespace salto {
+
+namespace {
+
+// Applies scheduled button calls in Update, after the frame's UI dispatch, where the gameplay
+// page's buttons call the character.
+class JumpInputDriver : public Component {
+public:
+    Character* character = nullptr;
+    JumpInput input;
+    int frame = -1;
+    int takeOffFrame = -1;
+    bool trickDown = false;
+    bool trickUp = false;
+    bool released = false;
+
+    void Update() override {
+        if (frame < 0) return;
+        if (frame == 0) character->JumpButtonTouch();
+        if (frame > 0 && !released && input.releaseFrame >= 0 && frame == input.releaseFrame) {
+            released = true;
+            character->JumpButtonTouch();
+        }
+        if (takeOffFrame < 0 && character->jumpState() == JumpState::Fly) takeOffFrame = frame;
+        if (takeOffFrame >= 0 && input.trickNumber > 0) {
+            int since = frame - takeOffFrame;
+            if (!trickDown && since >= input.trickDownFrame) {
+                trickDown = true;
+                character->DoTrick(input.trickNumber);
+            }
+            if (trickDown && !trickUp && input.trickUpFrame >= 0 && since >= input.trickUpFrame) {
+                trickUp = true;
+                character->FromTrickToFly();
+            }
+        }
+        ++frame;
+    }
+};
+
+}  // namespace
+
+std::string JumpInput::Describe() const {
+    std::string s = releaseFrame < 0 ? "hold to take-off" : "release at frame " + std::to_string(releaseFrame);
+    if (trickNumber > 0) {
+        s += ", trick " + std::to_string(trickNumber) + " from take-off +" + std::to_string(trickDownFrame);
+        s += trickUpFrame < 0 ? " never released" : " to +" + std::to_string(trickUpFrame);
+    }
+    return s;
+}
+
+JumpSolver::JumpSolver(Harness& harness) : _harness(harness) {
+    _character = harness.runtime().FindComponent<Character>();
+}
+
+JumpSettings JumpSolver::SettingsFor(const JumpData& jump, bool isHandstand) {
+    JumpSettings s{};
+    s.jumpDirection = jump.jumpDirection();
+    s.jumpType = GameLevelCoordinator::ToCharacterJumpType(jump.jumpType(), isHandstand);
+    s.startPosition = jump.characterStartPosition();
+    s.landingPointLeftX = jump.leftLandingPoint().x;
+    s.landingPointRightX = jump.rightLandingPoint().x;
+    return s;
+}
+
+CharacterSettings JumpSolver::SkillSettings(int level) {
+    CharacterSettings c;
+    c.jumpPower = GameLevelCoordinator::JumpPowerFor(level);
+    c.flipSpeed = GameLevelCoordinator::FlipSpeedFor(level);
+    return c;
+}
+
+JumpOutcome JumpSolver::Run(const JumpData& jump, const JumpInput& input, bool isHandstand) {
+    JumpOutcome out;
+    if (!_character) return out;
+    Runtime& rt = _harness.runtime();
+    if (!_character->isInit()) _character->Init(_settings);
+    Time::SetTimeScale(Configuration::JUMP_TIME_SCALE);
+    JumpSettings js = SettingsFor(jump, isHandstand);
+    bool ended = false;
+    auto okId = _character->JumpSuccessful.Subscribe([&](JumpResult r) {
+        ended = true;
+        out.landed = true;
+        out.result = r;
+    });
+    auto failId = _character->JumpFailed.Subscribe([&](Vector3) { ended = true; });
+    _character->gameObject()->SetActive(true);
+    _character->StartJump(js);
+    Object* driverObject = rt.CreateObject("JumpInputDriver");
+    auto* driver = driverObject->AddComponent<JumpInputDriver>();
+    driver->character = _character;
+    driver->input = input;
+    _harness.Step(2);  // settle the placement
+    driver->frame = 0;
+    for (int i = 0; i < MAX_JUMP_FRAMES && !ended; ++i) _harness.Step(1);
+    out.finished = ended;
+    out.takeOffFrame = driver->takeOffFrame;
+    out.endFrame = driver->frame;
+    if (out.landed)
+        out.inZone = GameLevelCoordinator::IsInsideLandingZone(js.landingPointLeftX, js.landingPointRightX, out.result);
+    _character->JumpSuccessful.Unsubscribe(okId);
+    _character->JumpFailed.Unsubscribe(failId);
+    rt.Destroy(driverObject);
+    _harness.Step(1);
+    return out;
+}
+
+std::optional<JumpInput> JumpSolver::Solve(const JumpData& jump, int skillLevel, bool isHandstand, int* attempts) {
+    _settings = SkillSettings(skillLevel);
+    int n = 0;
+    auto tryInput = [&](const JumpInput& in) {
+        ++n;
+        JumpOutcome o = Run(jump, in, isHandstand);
+        return o.inZone;
+    };
+    std::optional<JumpInput> found;
+    // Release times: held to the automatic take-off first (standard jumps), then earlier releases.
+    // A straight jump never launches itself, so holding is no option there.
+    std::vector<int> releases;
+    if (jump.jumpType() != JumpType::Straight) releases.push_back(-1);
+    for (int f = 20; f <= 150; f += 10) releases.push_back(f);
+    std::vector<JumpInput> candidates;
+    for (int rel : releases) {
+        JumpInput plain;
+        plain.releaseFrame = rel;
+        candidates.push_back(plain);
+        for (int down : {0, 4, 8, 12}) {
+            for (int up = down + 6; up <= down + 60; up += 3) {
+                JumpInput t = plain;
+                t.trickNumber = 1;
+                t.trickDownFrame = down;
+                t.trickUpFrame = up;
+                candidates.push_back(t);
+            }
+        }
+    }
+    for (const auto& c : candidates)
+        if (tryInput(c)) {
+            found = c;
+            break;
+        }
+    if (attempts) *attempts = n;
+    return found;
+}
+
+}  // namespace salto

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/game.json: the objects that live for the whole run beside the locations —
+level coordinator, character, camera, flags, coin, effects, sound sources, recorder, pages, ads.
+Generated because the recorder lists every bone of the character twice (model and ragdoll); rerun
+after changing the character prefab's skeleton. Standard library only."""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+CONTENT = os.path.join(ROOT, "content")
+
+# Recorded body parts, in the same order on the animated model and on the ragdoll.
+BONES = [
+    "Pelvis", "Pelvis/Spine", "Pelvis/Spine/Chest", "Pelvis/Spine/Chest/Neck", "Pelvis/Spine/Chest/Neck/Head",
+    "Pelvis/Spine/Chest/UpperArm.L", "Pelvis/Spine/Chest/UpperArm.L/LowerArm.L",
+    "Pelvis/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L",
+    "Pelvis/Spine/Chest/UpperArm.R", "Pelvis/Spine/Chest/UpperArm.R/LowerArm.R",
+    "Pelvis/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R",
+    "Pelvis/Thigh.L", "Pelvis/Thigh.L/Shin.L", "Pelvis/Thigh.L/Shin.L/Foot.L", "Pelvis/Thigh.L/Shin.L/Foot.L/Toes.L",
+    "Pelvis/Thigh.R", "Pelvis/Thigh.R/Shin.R", "Pelvis/Thigh.R/Shin.R/Foot.R", "Pelvis/Thigh.R/Shin.R/Foot.R/Toes.R",
+]
+
+# Slots of the level's first effect source: take-off, fall, landing, landing in the zone, end of level.
+GAMEPLAY_SOUNDS_0 = [("audio/takeoff.json", 0.9), ("audio/fall.json", 0.9), ("audio/landing.json", 0.9),
+                     ("audio/landing_zone.json", 1.0), ("audio/level_end.json", 0.9)]
+GAMEPLAY_SOUNDS_1 = [("audio/coin.json", 0.8)]
+
+
+def sound_source(name, sounds):
+    return {"name": name, "components": [
+        {"type": "AudioSource", "volume": 1.0},
+        {"type": "SoundSourceController", "_targetAudioSource": {"ref": "/Game/Audio/" + name},
+         "_sounds": [{"Clip": c, "Volume": v} for c, v in sounds]}]}
+
+
+def main():
+    g = "/Game/"
+    audio = {"name": "Audio", "components": [
+        {"type": "AudioManager",
+         "_musicSourceControllers": [{"ref": g + "Audio/Music"}],
+         "_soundSourceControllers": [{"ref": g + "Audio/" + n} for n in
+                                     ("Gameplay0", "Gameplay1", "Replay0", "Replay1")]}],
+        "children": [
+            {"name": "Music", "components": [
+                {"type": "AudioSource", "loop": True, "volume": 0},
+                {"type": "MusicSourceController", "_targetAudioSource": {"ref": g + "Audio/Music"},
+                 "_volumeTransitionSpeed": 0.8}]},
+            sound_source("Gameplay0", GAMEPLAY_SOUNDS_0),
+            sound_source("Gameplay1", GAMEPLAY_SOUNDS_1),
+            # The replay plays the recorded slots again on sources of its own.
+            sound_source("Replay0", GAMEPLAY_SOUNDS_0),
+            sound_source("Replay1", GAMEPLAY_SOUNDS_1),
+        ]}
+    flags = [{"prefab": "prefabs/flag.json", "name": "Flag%d" % i} for i in range(4)]
+    recorder = {"name": "JumpRecorder", "components": [{
+        "type": "JumpRecorder",
+        "_characterTransformParts": [{"ref": g + "Character/Model/" + b} for b in BONES],
+        "_characterRagdollTransformParts": [{"ref": g + "Character/Ragdoll/" + b} for b in BONES],
+        "_gameplaySoundSources": [{"ref": g + "Audio/Replay0"}, {"ref": g + "Audio/Replay1"}],
+        "_landingEffect": {"ref": g + "ReplaySmoke"}}]}
+    coordinator = {
+        "type": "GameLevelCoordinator",
+        "_soundSourceGameplay0": {"ref": g + "Audio/Gameplay0"},
+        "_soundSourceGameplay1": {"ref": g + "Audio/Gameplay1"},
+        "_character": {"ref": g + "Character"},
+        "_coin": {"ref": g + "Coin"},
+        "_coinCollectedAnimationSystem": {"ref": g + "CoinCollectedEffect"},
+        "_smokeAnimationSystem": {"ref": g + "Smoke"},
+        "_flags": [{"ref": g + "Flag%d" % i} for i in range(4)],
+        "_cameraController": {"ref": g + "GameCamera"},
+        "_jumpRecorder": {"ref": g + "JumpRecorder"},
+        "_resultPageCompleted": {"ref": g + "ResultPageCompleted"},
+        "_resultPageFailed": {"ref": g + "ResultPageFailed"},
+        "_gameplayPage": {"ref": g + "GameplayPage"},
+        "_jumpDirectionArrow": {"ref": g + "JumpDirectionArrow"},
+    }
+    ads = {"ref": g + "AdsManager"}
+    scene = {"objects": [{
+        "name": "Game",
+        "components": [coordinator],
+        "children": [
+            {"prefab": "prefabs/character.json", "name": "Character"},
+            {"prefab": "prefabs/game_camera.json", "name": "GameCamera"},
+            {"prefab": "prefabs/coin.json", "name": "Coin", "active": False},
+            *flags,
+            {"prefab": "prefabs/effects/smoke_effect.json", "name": "Smoke", "active": False},
+            {"prefab": "prefabs/effects/smoke_effect.json", "name": "ReplaySmoke", "active": False},
+            {"prefab": "prefabs/effects/coin_collected_effect.json", "name": "CoinCollectedEffect", "active": False},
+            {"name": "JumpDirectionArrow", "active": False},
+            audio,
+            recorder,
+            {"prefab": "prefabs/ads_manager.json", "name": "AdsManager"},
+            {"prefab": "prefabs/gameplay_page.json", "name": "GameplayPage"},
+            {"prefab": "prefabs/result_page_completed.json", "name": "ResultPageCompleted",
+             "overrides": [{"type": "ResultPageCompleted", "_adsManager": ads}]},
+            {"prefab": "prefabs/result_page_failed.json", "name": "ResultPageFailed",
+             "overrides": [{"type": "ResultPageFailed", "_adsManager": ads}]},
+        ]}]}
+    with open(os.path.join(CONTENT, "scenes", "game.json"), "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
