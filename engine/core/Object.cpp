@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 
@@ -63,8 +65,18 @@ void Object::SyncActivation() {
 
 void Object::SyncTree(bool awakePass, bool enablePass) {
     SyncSelf(awakePass, enablePass);
-    // Copy: callbacks may re-parent children.
-    auto kids = _transform.children();
+    // Walk a copy: callbacks may re-parent children. Usual families are copied onto the stack, so
+    // showing and hiding objects allocates nothing.
+    constexpr std::size_t INLINE_CHILDREN = 16;
+    const std::vector<Transform*>& live = _transform.children();
+    if (live.size() <= INLINE_CHILDREN) {
+        Transform* kids[INLINE_CHILDREN];
+        const std::size_t n = live.size();
+        std::copy(live.begin(), live.end(), kids);
+        for (std::size_t i = 0; i < n; ++i) kids[i]->gameObject()->SyncTree(awakePass, enablePass);
+        return;
+    }
+    std::vector<Transform*> kids = live;
     for (Transform* t : kids) t->gameObject()->SyncTree(awakePass, enablePass);
 }
 
