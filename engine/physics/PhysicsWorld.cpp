@@ -441,10 +441,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
         EnsureShape(*c, ColliderScale(*c->collider));
         c->builtTrigger = c->collider->isTrigger();
         c->dirty = false;
-        if (!c->builtTrigger) {
-            c->object.reset();
-            continue;
-        }
+        if (!c->builtTrigger) continue;  // its trigger object, if any, is kept for the next switch
         // Bullet has no per-child trigger flag: a trigger of a body is an object of its own that
         // follows its bone and lets everything through.
         if (!c->object) c->object = std::make_unique<btCollisionObject>();

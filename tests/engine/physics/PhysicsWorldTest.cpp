@@ -8,6 +8,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "support/AllocationCounter.h"
 
 using namespace salto;
@@ -329,6 +330,17 @@ TEST_F(PhysicsContentTest, ScenesAuthorBodiesCollidersAndJoints) {
     EXPECT_GT(rt.Find("Lower")->transform().position().y, 1.5f);
 }
 
+TEST_F(PhysicsContentTest, SettingsObjectSetsTheLayerMatrixAndGravity) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "Physics", "components": [
+        {"type": "PhysicsSettings", "ignoreLayerCollisions": [[8, 8], [8, 10]], "gravity": [0, -5, 0]}]}]})"),
+              "");
+    PhysicsWorld* w = rt.GetSystem<PhysicsWorld>();
+    EXPECT_FALSE(w->GetLayerCollision(8, 8));
+    EXPECT_FALSE(w->GetLayerCollision(10, 8));
+    EXPECT_TRUE(w->GetLayerCollision(8, 9));
+    ExpectNear(w->gravity(), Vector3(0, -5, 0), 0);
+}
+
 TEST_F(PhysicsContentTest, BadValuesNameTheFileObjectAndField) {
     struct Case {
         const char* component;
@@ -341,6 +353,7 @@ TEST_F(PhysicsContentTest, BadValuesNameTheFileObjectAndField) {
         {R"({"type": "HingeJoint", "limits": {"min": 10, "max": -10}})", "max"},
         {R"({"type": "ConeTwistJoint", "twistSpan": 270})", "twistSpan"},
         {R"({"type": "SphereCollider", "radius": "big"})", "radius"},
+        {R"({"type": "PhysicsSettings", "ignoreLayerCollisions": [[8, 32]]})", "ignoreLayerCollisions"},
     };
     for (const Case& c : cases) {
         std::string err = Load(std::string(R"({"objects": [{"name": "Broken", "components": [)") + c.component + "]}]}");
