@@ -25,6 +25,9 @@ StartUp& GetStartUp() {
 }  // namespace
 
 AdKitCore& PrimaryAdKit::core() {
+    // The start-up record is built first so that it outlives the kit's thread at exit: a start-up
+    // completing then still finds it.
+    GetStartUp();
     static AdKitCore kit(NAME, true);
     return kit;
 }
