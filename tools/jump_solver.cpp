@@ -25,6 +25,7 @@ bool ParseInt(const std::string& s, int& v) {
 
 int main(int argc, char** argv) {
     int level = -1, jumpIndex = -1, skill = 0;
+    bool verbose = false;
     std::string mode = "classic", contentDir = SALTO_CONTENT_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -37,10 +38,11 @@ int main(int argc, char** argv) {
         if (a == "--level") value(level);
         else if (a == "--jump") value(jumpIndex);
         else if (a == "--skill") value(skill);
+        else if (a == "--verbose") verbose = true;
         else if (a == "--mode" && i + 1 < argc) mode = argv[++i];
         else if (a == "--content-dir" && i + 1 < argc) contentDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: jump_solver [--level N] [--mode classic|freedom] [--jump J] [--skill S]\n");
+            std::fprintf(stderr, "usage: jump_solver [--level N] [--mode classic|freedom] [--jump J] [--skill S] [--verbose]\n");
             return 2;
         }
     }
@@ -64,6 +66,24 @@ int main(int argc, char** argv) {
         JumpSolver solver(harness);
         for (int j = 0; j < data.levelJumpCount(); ++j) {
             if (jumpIndex >= 0 && j != jumpIndex) continue;
+            if (verbose) {
+                // What a few plain inputs do, to see why a jump cannot be landed.
+                for (int rel : {-1, 30, 60, 90}) {
+                    for (int up : {0, 20, 35, 50}) {
+                        JumpInput in;
+                        in.releaseFrame = rel;
+                        if (up > 0) {
+                            in.trickNumber = 1;
+                            in.trickUpFrame = up;
+                        }
+                        JumpOutcome o = solver.Run(data.GetJumpData(j), in);
+                        std::printf("  %-50s -> %s%s take-off %d end %d flips %d at x %.2f..%.2f y %.2f\n",
+                                    in.Describe().c_str(), o.finished ? (o.landed ? "landed" : "fell") : "no end",
+                                    o.inZone ? " in zone" : "", o.takeOffFrame, o.endFrame, o.result.flipCount,
+                                    o.result.landingPointLeft.x, o.result.landingPointRight.x, o.result.landingPoint.y);
+                    }
+                }
+            }
             int attempts = 0;
             auto found = solver.Solve(data.GetJumpData(j), skill, false, &attempts);
             if (found)

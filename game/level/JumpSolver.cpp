@@ -9,11 +9,11 @@
 
 namespace salto {
 
-namespace {
-
-// Applies scheduled button calls in Update, after the frame's UI dispatch, where the gameplay
-// page's buttons call the character.
-class JumpInputDriver : public Component {
+// Applies scheduled button calls in the input phase of the frame, where the gameplay page's buttons
+// call the character. Frame 0 is the press. Take-off is noted at the end of the input phase, so a
+// trick `down` frames after it is pressed `down + 1` frames after the frame it was seen in — exactly
+// what a test can do by watching the character after each frame and queueing a press.
+class JumpInputSystem : public EngineSystem {
 public:
     Character* character = nullptr;
     JumpInput input;
@@ -23,16 +23,24 @@ public:
     bool trickUp = false;
     bool released = false;
 
-    void Update() override {
-        if (frame < 0) return;
+    void Arm(Character* c, const JumpInput& in) {
+        character = c;
+        input = in;
+        frame = 0;
+        takeOffFrame = -1;
+        trickDown = trickUp = released = false;
+    }
+    void Disarm() { frame = -1; }
+
+    void DispatchInput() override {
+        if (frame < 0 || !character) return;
         if (frame == 0) character->JumpButtonTouch();
         if (frame > 0 && !released && input.releaseFrame >= 0 && frame == input.releaseFrame) {
             released = true;
             character->JumpButtonTouch();
         }
-        if (takeOffFrame < 0 && character->jumpState() == JumpState::Fly) takeOffFrame = frame;
         if (takeOffFrame >= 0 && input.trickNumber > 0) {
-            int since = frame - takeOffFrame;
+            int since = frame - takeOffFrame - 1;
             if (!trickDown && since >= input.trickDownFrame) {
                 trickDown = true;
                 character->DoTrick(input.trickNumber);
@@ -44,9 +52,12 @@ public:
         }
         ++frame;
     }
+    // Watched after the frame, like a player watching the screen.
+    void EndFrame() override {
+        if (frame > 0 && character && takeOffFrame < 0 && character->jumpState() == JumpState::Fly)
+            takeOffFrame = frame - 1;
+    }
 };
-
-}  // namespace
 
 std::string JumpInput::Describe() const {
     std::string s = releaseFrame < 0 ? "hold to take-off" : "release at frame " + std::to_string(releaseFrame);
@@ -59,6 +70,8 @@ std::string JumpInput::Describe() const {
 
 JumpSolver::JumpSolver(Harness& harness) : _harness(harness) {
     _character = harness.runtime().FindComponent<Character>();
+    _input = harness.runtime().GetSystem<JumpInputSystem>();
+    if (!_input) _input = harness.runtime().AddSystem<JumpInputSystem>();
 }
 
 JumpSettings JumpSolver::SettingsFor(const JumpData& jump, bool isHandstand) {
@@ -78,10 +91,9 @@ CharacterSettings JumpSolver::SkillSettings(int level) {
     return c;
 }
 
-JumpOutcome JumpSolver::Run(const JumpData& jump, const JumpInput& input, bool isHandstand) {
+JumpOutcome JumpSolver::Run(const JumpData& jump, const JumpInput& input, bool isHandstand, int settleFrames) {
     JumpOutcome out;
     if (!_character) return out;
-    Runtime& rt = _harness.runtime();
     if (!_character->isInit()) _character->Init(_settings);
     Time::SetTimeScale(Configuration::JUMP_TIME_SCALE);
     JumpSettings js = SettingsFor(jump, isHandstand);
@@ -94,32 +106,36 @@ JumpOutcome JumpSolver::Run(const JumpData& jump, const JumpInput& input, bool i
     auto failId = _character->JumpFailed.Subscribe([&](Vector3) { ended = true; });
     _character->gameObject()->SetActive(true);
     _character->StartJump(js);
-    Object* driverObject = rt.CreateObject("JumpInputDriver");
-    auto* driver = driverObject->AddComponent<JumpInputDriver>();
-    driver->character = _character;
-    driver->input = input;
-    _harness.Step(2);  // settle the placement
-    driver->frame = 0;
+    _harness.Step(settleFrames);
+    _input->Arm(_character, input);
     for (int i = 0; i < MAX_JUMP_FRAMES && !ended; ++i) _harness.Step(1);
     out.finished = ended;
-    out.takeOffFrame = driver->takeOffFrame;
-    out.endFrame = driver->frame;
+    out.takeOffFrame = _input->takeOffFrame;
+    out.endFrame = _input->frame;
+    _input->Disarm();
     if (out.landed)
         out.inZone = GameLevelCoordinator::IsInsideLandingZone(js.landingPointLeftX, js.landingPointRightX, out.result);
     _character->JumpSuccessful.Unsubscribe(okId);
     _character->JumpFailed.Unsubscribe(failId);
-    rt.Destroy(driverObject);
-    _harness.Step(1);
     return out;
 }
 
 std::optional<JumpInput> JumpSolver::Solve(const JumpData& jump, int skillLevel, bool isHandstand, int* attempts) {
+    return Search(jump, skillLevel, [](const JumpOutcome& o) { return o.inZone; }, isHandstand, attempts);
+}
+
+std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel,
+                                            const std::function<bool(const JumpOutcome&)>& accept, bool isHandstand,
+                                            int* attempts) {
     _settings = SkillSettings(skillLevel);
     int n = 0;
     auto tryInput = [&](const JumpInput& in) {
-        ++n;
-        JumpOutcome o = Run(jump, in, isHandstand);
-        return o.inZone;
+        // Six start phases cover the rhythm of 1.175 x 1/60 s frames against 0.02 s steps well.
+        for (int settle : {2, 3, 4, 5, 6, 7}) {
+            ++n;
+            if (!accept(Run(jump, in, isHandstand, settle))) return false;
+        }
+        return true;
     };
     std::optional<JumpInput> found;
     // Release times: held to the automatic take-off first (standard jumps), then earlier releases.

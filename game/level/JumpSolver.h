@@ -3,6 +3,7 @@
 // release a trick button in the air. Runs the real character in the real location headless, with
 // inputs applied in the frame phase where the gameplay page's buttons act, so a sequence found here
 // replays the same way through the page's buttons.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +17,10 @@ namespace salto {
 
 class Harness;
 class Character;
+class JumpInputSystem;
 
-// Frame numbers count from the frame in which the jump button goes down (frame 0).
+// Frame numbers count from the frame in which the jump button goes down (frame 0); trick frames count
+// from the frame after the one at whose end the character was seen in the air.
 struct JumpInput {
     int releaseFrame = -1;     // jump button release; -1 keeps it held (automatic take-off)
     int trickNumber = 0;       // 0: no trick
@@ -47,14 +50,21 @@ public:
     // The character settings of a skill level, default stance.
     static CharacterSettings SkillSettings(int skillLevel);
 
-    JumpOutcome Run(const JumpData& jump, const JumpInput& input, bool isHandstand = false);
+    // `settleFrames` before the press: different counts start the press at different points of the
+    // fixed-step rhythm, which is how a sequence is checked to hold whenever the player starts it.
+    JumpOutcome Run(const JumpData& jump, const JumpInput& input, bool isHandstand = false, int settleFrames = 2);
     // Searches release and trick timings; the first sequence that lands in the zone, if any.
     std::optional<JumpInput> Solve(const JumpData& jump, int skillLevel, bool isHandstand = false,
                                    int* attempts = nullptr);
+    // The first candidate whose outcome `accept` takes at every start phase tried (tests use it to find
+    // a miss or a fall).
+    std::optional<JumpInput> Search(const JumpData& jump, int skillLevel, const std::function<bool(const JumpOutcome&)>& accept,
+                                    bool isHandstand = false, int* attempts = nullptr);
 
 private:
     Harness& _harness;
     Character* _character = nullptr;
+    JumpInputSystem* _input = nullptr;
     CharacterSettings _settings;
 };
 
