@@ -18,6 +18,7 @@
 #include "game/data/GameDatabase.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
+#include "game/services/AdsManager.h"
 
 using namespace salto;
 
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
             Preferences::Use(nullptr);
             return 1;
         }
+        // The start-up sequence starts the ad service; until it exists the app does it here.
+        if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
         // Until the menus exist the game opens straight into a level: the one asked for, or the
         // last classic level the player reached.
         int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();

@@ -1,0 +1,66 @@
+// A whole classic level simulated headless, played through the gameplay page with the solver's
+// sequences: game seconds simulated per wall second (counter "game_s_per_s"; goal at least 500).
+#include <benchmark/benchmark.h>
+
+#include "engine/core/Harness.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "game/character/Character.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/data/LocationData.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+#include "game/level/PagePlayer.h"
+
+using namespace salto;
+
+namespace {
+std::vector<JumpInput> SolveLevel0() {
+    Harness h;
+    SetUpEngine(h.runtime(), {});
+    BootGame(h.runtime(), h.assets());
+    const auto& data = *GameDatabase::gameLevels()[0].data;
+    h.runtime().LoadSceneNow(GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())]->sceneIndex());
+    JumpSolver solver(h);
+    std::vector<JumpInput> out;
+    for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Solve(data.GetJumpData(j), 0).value_or(JumpInput{}));
+    return out;
+}
+}  // namespace
+
+static void BM_ClassicLevelHeadless(benchmark::State& state) {
+    Preferences::Use(nullptr);
+    auto inputs = SolveLevel0();
+    double gameSeconds = 0;
+    int completed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+        auto h = std::make_unique<Harness>();
+        SetUpEngine(h->runtime(), {});
+        BootGame(h->runtime(), h->assets());
+        LevelBootResult r = StartLevel(h->runtime(), 0, GameMode::Standard);
+        GameLevelCoordinator* level = r.coordinator;
+        state.ResumeTiming();
+        double start = Time::time();
+        PagePlayer player(*h, *level->character());
+        for (const auto& in : inputs) {
+            h->Step(3);
+            player.PlayJump(in);
+            h->StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10);
+        }
+        gameSeconds += Time::time() - start;
+        completed += h->runtime().Find("Game/ResultPageCompleted")->activeSelf() ? 1 : 0;
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["completed"] = completed;
+}
+BENCHMARK(BM_ClassicLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
