@@ -156,6 +156,14 @@ private:
 
 namespace detail {
 
+// "[i]" for error paths; built by appending, which keeps GCC 12's -Wrestrict false alarm away.
+inline std::string IndexLabel(std::size_t i) {
+    std::string s(1, '[');
+    s += std::to_string(i);
+    s += ']';
+    return s;
+}
+
 void ReadObjectRef(LoadContext& ctx, const nlohmann::json& j, std::function<void(Object*)> assign);
 void ReadBinding(LoadContext& ctx, const nlohmann::json& j, Binding& b);
 void ReadVector(LoadContext& ctx, const nlohmann::json& j, float* out, int n, bool allowEulerQuat);
@@ -253,7 +261,7 @@ struct FieldCodec<std::vector<T>> {
         v.clear();
         v.resize(j.size());  // sized once: pending references point into it
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
+            ctx.fieldStack.push_back(detail::IndexLabel(i));
             FieldCodec<T>::Read(ctx, j[i], v[i]);
             ctx.fieldStack.pop_back();
         }
@@ -265,7 +273,7 @@ struct FieldCodec<std::array<T, N>> {
     static void Read(LoadContext& ctx, const nlohmann::json& j, std::array<T, N>& v) {
         if (!j.is_array() || j.size() != N) ctx.Fail("expected a list of " + std::to_string(N) + " values");
         for (std::size_t i = 0; i < N; ++i) {
-            ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
+            ctx.fieldStack.push_back(detail::IndexLabel(i));
             FieldCodec<T>::Read(ctx, j[i], v[i]);
             ctx.fieldStack.pop_back();
         }
