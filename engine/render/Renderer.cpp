@@ -23,22 +23,27 @@ const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 iModel;         // per instance, locations 3 to 6
+layout(location = 7) in mat3 iNormalMatrix;  // 7 to 9
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iParams;       // tiling x, y; unlit; receives shadows
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
-uniform vec2 uTiling;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPosition;
 out float vDepth;
+flat out vec4 vColor;
+flat out vec2 vFlags;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(iNormalMatrix * aNormal);
     vNormal = n;
-    vUv = aUv * uTiling;
+    vUv = aUv * iParams.xy;
+    vColor = iColor;
+    vFlags = iParams.zw;
     // Sampling the shadow map a little off the surface keeps it from shadowing itself.
     vLightPosition = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
     vDepth = -(uView * world).z;
@@ -51,8 +56,8 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
 in float vDepth;
-uniform vec4 uColor;
-uniform int uUnlit;
+flat in vec4 vColor;
+flat in vec2 vFlags;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
 uniform int uShadowOn;
@@ -70,13 +75,13 @@ float Visibility() {
     return texture(uShadowMap, p);
 }
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = vColor * texture(uTexture, vUv);
     vec3 c = albedo.rgb;
-    if (uUnlit == 0) {
+    if (vFlags.x < 0.5) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         float ndl = max(dot(n, -uLightDir), 0.0);
         float lit = 1.0;
-        if (uShadowOn == 1 && ndl > 0.0) lit = mix(1.0, Visibility(), uShadowStrength);
+        if (uShadowOn == 1 && vFlags.y > 0.5 && ndl > 0.0) lit = mix(1.0, Visibility(), uShadowStrength);
         c = albedo.rgb * (uAmbient + uLightColor * ndl * lit);
     }
     if (uFogMode > 0) {
@@ -92,9 +97,9 @@ void main() {
 
 const char* SHADOW_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 3) in mat4 iModel;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
 )";
 
 const char* SHADOW_FS = R"(#version 330 core
@@ -157,6 +162,10 @@ GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool mipmaps
 
 Renderer::Renderer(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Current()) {
     _opaque.reserve(1024);
+    _order.reserve(1024);
+    _instances.reserve(2048);
+    _opaqueGroups.reserve(256);
+    _shadowGroups.reserve(256);
     _sprites.reserve(256);
     _spriteVertices.reserve(256 * 6);
     _spriteBatches.reserve(64);
@@ -195,6 +204,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &_spriteVbo);
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteBuffers(1, &_uiVbo);
+    glDeleteBuffers(1, &_instanceVbo);
 }
 
 bool Renderer::Init(std::string* error) {
@@ -214,14 +224,11 @@ bool Renderer::Init(std::string* error) {
         return false;
 
     const GlProgram& m = _meshProgram;
-    _mu = {m.Uniform("uModel"),         m.Uniform("uNormalMatrix"), m.Uniform("uViewProj"),
-           m.Uniform("uView"),          m.Uniform("uLightViewProj"), m.Uniform("uNormalOffset"),
-           m.Uniform("uTiling"),        m.Uniform("uColor"),        m.Uniform("uUnlit"),
-           m.Uniform("uTexture"),       m.Uniform("uShadowMap"),    m.Uniform("uShadowOn"),
-           m.Uniform("uShadowStrength"), m.Uniform("uLightDir"),    m.Uniform("uLightColor"),
-           m.Uniform("uAmbient"),       m.Uniform("uFogMode"),      m.Uniform("uFogParams"),
-           m.Uniform("uFogColor")};
-    _shadowModel = _shadowProgram.Uniform("uModel");
+    _mu = {m.Uniform("uViewProj"),      m.Uniform("uView"),       m.Uniform("uLightViewProj"),
+           m.Uniform("uNormalOffset"),  m.Uniform("uTexture"),    m.Uniform("uShadowMap"),
+           m.Uniform("uShadowOn"),      m.Uniform("uShadowStrength"), m.Uniform("uLightDir"),
+           m.Uniform("uLightColor"),    m.Uniform("uAmbient"),    m.Uniform("uFogMode"),
+           m.Uniform("uFogParams"),     m.Uniform("uFogColor")};
     _shadowViewProj = _shadowProgram.Uniform("uLightViewProj");
     _spriteViewProj = _spriteProgram.Uniform("uViewProj");
     _spriteTexture = _spriteProgram.Uniform("uTexture");
@@ -287,6 +294,7 @@ bool Renderer::Init(std::string* error) {
     };
     makeStream(_spriteVao, _spriteVbo, true);
     makeStream(_uiVao, _uiVbo, false);
+    glGenBuffers(1, &_instanceVbo);
 
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -318,6 +326,11 @@ const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
+    // Instance attributes advance once per instance; where they point is set per draw.
+    for (GLuint a = 3; a <= 11; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices().size());
     g.boundsCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
@@ -406,7 +419,8 @@ void Renderer::SubmitFrame() {
     bool scaled = _renderWidth != _screenWidth || _renderHeight != _screenHeight;
     if (scaled) EnsureSceneTarget(_renderWidth, _renderHeight);
 
-    if (_light.shadows) DrawShadows();
+    UploadInstances();
+    if (_light.shadows) DrawShadows();  // also with no casters: the map must not keep old ones
 
     glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _sceneFbo : 0);
     glViewport(0, 0, _renderWidth, _renderHeight);

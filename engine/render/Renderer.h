@@ -38,7 +38,7 @@ public:
     static constexpr int SHADOW_MAP_SIZE = 2048;
 
     struct Stats {
-        int drawCalls = 0;
+        int drawCalls = 0;     // instanced: one per mesh and texture in each pass
         int opaqueItems = 0;   // meshes and parts drawn in the main pass
         int culledItems = 0;   // outside the camera's view
         int shadowCasters = 0;
@@ -76,15 +76,28 @@ private:
     };
     struct DrawItem {
         const GpuMesh* mesh;
+        GLuint texture;
         Matrix4 model;
-        const Material* material;
-        bool castShadows;
-        bool receiveShadows;
         glm::mat3 normalMatrix;
+        Vector4 color;
+        Vector4 params;  // texture tiling x, y; unlit; receives shadows
         Vector3 centre;  // world bounding sphere
         float radius;
-        bool visible;    // in the camera's view
-        bool shadowed;   // casts into the shadow map this frame
+        bool castShadows;
+        bool visible;   // in the camera's view
+        bool shadowed;  // casts into the shadow map this frame
+    };
+    // Per-instance vertex data: items that share a mesh and a texture draw in one call.
+    struct InstanceData {
+        float model[16];
+        float normalMatrix[9];
+        float color[4];
+        float params[4];
+    };
+    struct InstanceGroup {
+        const GpuMesh* mesh;
+        GLuint texture;
+        GLsizei first, count;  // in _instances
     };
     struct SpriteItem {
         const SpriteRenderer* renderer;
@@ -126,6 +139,9 @@ private:
 
     void AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive);
     void BuildOpaque();
+    void BuildInstances();
+    void AppendGroups(std::vector<std::uint32_t>& order, bool shadowPass, std::vector<InstanceGroup>& groups);
+    void DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass);
     void BuildSprites(const Matrix4& view);
     void BuildUi();
     void AddImage(const UIDrawItem& item);
@@ -133,6 +149,7 @@ private:
     void PushUiQuad(const Vector2 (&screen)[4], const Vector2 (&uv)[4], std::uint32_t color, GLuint texture);
     void PushUiVertex(const Vector2& screen, const Vector2& uv, std::uint32_t color, GLuint texture);
 
+    void UploadInstances();
     void DrawShadows();
     void DrawOpaque();
     void DrawSprites();
@@ -144,10 +161,10 @@ private:
 
     GlProgram _meshProgram, _shadowProgram, _spriteProgram, _uiProgram;
     struct {
-        GLint model, normalMatrix, viewProj, view, lightViewProj, normalOffset, tiling, color, unlit, texture,
-            shadowMap, shadowOn, shadowStrength, lightDir, lightColor, ambient, fogMode, fogParams, fogColor;
+        GLint viewProj, view, lightViewProj, normalOffset, texture, shadowMap, shadowOn, shadowStrength, lightDir,
+            lightColor, ambient, fogMode, fogParams, fogColor;
     } _mu{};
-    GLint _shadowModel = -1, _shadowViewProj = -1;
+    GLint _shadowViewProj = -1;
     GLint _spriteViewProj = -1, _spriteTexture = -1;
     GLint _uiScreen = -1, _uiTexture = -1;
 
@@ -158,7 +175,8 @@ private:
     int _sceneWidth = 0, _sceneHeight = 0;
     GLuint _spriteVao = 0, _spriteVbo = 0;
     GLuint _uiVao = 0, _uiVbo = 0;
-    std::size_t _spriteVboCapacity = 0, _uiVboCapacity = 0;
+    GLuint _instanceVbo = 0;
+    std::size_t _spriteVboCapacity = 0, _uiVboCapacity = 0, _instanceVboCapacity = 0;
 
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::string, GLuint> _textures;
@@ -172,6 +190,9 @@ private:
     FrameLights _light;
     int _screenWidth = 0, _screenHeight = 0, _renderWidth = 0, _renderHeight = 0;
     std::vector<DrawItem> _opaque;
+    std::vector<std::uint32_t> _order;  // scratch: item indices sorted by mesh and texture
+    std::vector<InstanceData> _instances;
+    std::vector<InstanceGroup> _opaqueGroups, _shadowGroups;
     std::vector<SpriteItem> _sprites;
     std::vector<SpriteVertex> _spriteVertices;
     std::vector<Batch> _spriteBatches;

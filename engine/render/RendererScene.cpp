@@ -1,6 +1,7 @@
 // The 3D part of a frame: opaque meshes with light, shadows and fog, then the world sprites.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -82,6 +83,9 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     _renderWidth = std::max(1, Device::renderWidth());
     _renderHeight = std::max(1, Device::renderHeight());
     _opaque.clear();
+    _instances.clear();
+    _opaqueGroups.clear();
+    _shadowGroups.clear();
     _sprites.clear();
     _spriteVertices.clear();
     _spriteBatches.clear();
@@ -112,26 +116,65 @@ void Renderer::BuildFrame(float /*interpolation*/) {
             _light.shadows = light->shadows() != LightShadows::None && light->intensity() > 0;
             if (_light.shadows) ComputeShadowMatrix(*camera, aspect, *light);
         }
+        BuildInstances();
         BuildSprites(_view);
     }
     BuildUi();
 }
 
 void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive) {
+    const Material& m = material ? *material : DEFAULT_MATERIAL;
     DrawItem d;
     d.mesh = mesh;
+    d.texture = TextureFor(m.texture().get());
     d.model = model;
-    d.material = material ? material : &DEFAULT_MATERIAL;
-    d.castShadows = cast;
-    d.receiveShadows = receive;
     d.normalMatrix = glm::inverseTranspose(glm::mat3(model));
+    d.color = Vector4(m.color().r, m.color().g, m.color().b, m.color().a);
+    d.params = Vector4(m.tiling().x, m.tiling().y, m.unlit() ? 1.0f : 0.0f, receive ? 1.0f : 0.0f);
     d.centre = Vector3(model * Vector4(mesh->boundsCentre, 1.0f));
     d.radius = mesh->boundsRadius * MaxScale(model);
+    d.castShadows = cast;
     d.visible = SphereInside(_frustum, d.centre, d.radius);
     d.shadowed = false;
     if (d.visible) ++_stats.opaqueItems;
     else ++_stats.culledItems;
     _opaque.push_back(d);
+}
+
+void Renderer::AppendGroups(std::vector<std::uint32_t>& order, bool shadowPass, std::vector<InstanceGroup>& groups) {
+    groups.clear();
+    // Grouped by mesh (and, for colour, texture); within a group the order of the scene is kept.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const DrawItem& x = _opaque[a];
+        const DrawItem& y = _opaque[b];
+        if (x.mesh->vao != y.mesh->vao) return x.mesh->vao < y.mesh->vao;
+        if (!shadowPass && x.texture != y.texture) return x.texture < y.texture;
+        return a < b;
+    });
+    for (std::uint32_t i : order) {
+        const DrawItem& d = _opaque[i];
+        if (groups.empty() || groups.back().mesh != d.mesh || (!shadowPass && groups.back().texture != d.texture))
+            groups.push_back({d.mesh, d.texture, static_cast<GLsizei>(_instances.size()), 0});
+        InstanceData inst;
+        std::memcpy(inst.model, glm::value_ptr(d.model), sizeof inst.model);
+        std::memcpy(inst.normalMatrix, glm::value_ptr(d.normalMatrix), sizeof inst.normalMatrix);
+        std::memcpy(inst.color, glm::value_ptr(d.color), sizeof inst.color);
+        std::memcpy(inst.params, glm::value_ptr(d.params), sizeof inst.params);
+        _instances.push_back(inst);
+        ++groups.back().count;
+    }
+}
+
+void Renderer::BuildInstances() {
+    _instances.clear();
+    _order.clear();
+    for (std::uint32_t i = 0; i < _opaque.size(); ++i)
+        if (_opaque[i].visible) _order.push_back(i);
+    AppendGroups(_order, false, _opaqueGroups);
+    _order.clear();
+    for (std::uint32_t i = 0; i < _opaque.size(); ++i)
+        if (_opaque[i].shadowed) _order.push_back(i);
+    AppendGroups(_order, true, _shadowGroups);
 }
 
 void Renderer::BuildOpaque() {
@@ -229,6 +272,30 @@ void Renderer::BuildSprites(const Matrix4& view) {
     _stats.sprites = static_cast<int>(_sprites.size());
 }
 
+void Renderer::DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass) {
+    GLuint boundTexture = 0;
+    const GLsizei stride = sizeof(InstanceData);
+    for (const InstanceGroup& g : groups) {
+        glBindVertexArray(g.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        auto at = [&](std::size_t offset) {
+            return reinterpret_cast<void*>(static_cast<std::size_t>(g.first) * sizeof(InstanceData) + offset);
+        };
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normalMatrix) + c * 12));
+        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, params)));
+        if (!shadowPass && g.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, g.texture);
+            boundTexture = g.texture;
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count);
+        ++_stats.drawCalls;
+    }
+}
+
 void Renderer::DrawShadows() {
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     glViewport(0, 0, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE);
@@ -242,14 +309,17 @@ void Renderer::DrawShadows() {
     glPolygonOffset(1.5f, 2.0f);
     _shadowProgram.Use();
     glUniformMatrix4fv(_shadowViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
-    for (const DrawItem& d : _opaque) {
-        if (!d.shadowed) continue;
-        glUniformMatrix4fv(_shadowModel, 1, GL_FALSE, glm::value_ptr(d.model));
-        glBindVertexArray(d.mesh->vao);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++_stats.drawCalls;
-    }
+    DrawGroups(_shadowGroups, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::UploadInstances() {
+    if (_instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    std::size_t bytes = _instances.size() * sizeof(InstanceData);
+    if (bytes > _instanceVboCapacity) _instanceVboCapacity = std::max(bytes, _instanceVboCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceVboCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
 }
 
 void Renderer::DrawOpaque() {
@@ -270,6 +340,7 @@ void Renderer::DrawOpaque() {
     glUniform3fv(_mu.lightDir, 1, glm::value_ptr(_light.direction));
     glUniform3fv(_mu.lightColor, 1, glm::value_ptr(_light.color));
     glUniform1f(_mu.shadowStrength, _light.shadowStrength);
+    glUniform1i(_mu.shadowOn, _light.shadows ? 1 : 0);
     const RenderSettings::Values& rs = RenderSettings::current();
     glUniform3f(_mu.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
     glUniform1i(_mu.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : 0);
@@ -281,31 +352,7 @@ void Renderer::DrawOpaque() {
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _repeatSampler);
-
-    GLuint boundTexture = 0;
-    GLuint boundVao = 0;
-    for (const DrawItem& d : _opaque) {
-        if (!d.visible) continue;
-        const Material& m = *d.material;
-        GLuint tex = TextureFor(m.texture().get());
-        if (tex != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, tex);
-            boundTexture = tex;
-        }
-        if (d.mesh->vao != boundVao) {
-            glBindVertexArray(d.mesh->vao);
-            boundVao = d.mesh->vao;
-        }
-        glUniformMatrix4fv(_mu.model, 1, GL_FALSE, glm::value_ptr(d.model));
-        glUniformMatrix3fv(_mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
-        const Color& c = m.color();
-        glUniform4f(_mu.color, c.r, c.g, c.b, c.a);
-        glUniform2f(_mu.tiling, m.tiling().x, m.tiling().y);
-        glUniform1i(_mu.unlit, m.unlit() ? 1 : 0);
-        glUniform1i(_mu.shadowOn, _light.shadows && d.receiveShadows ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-        ++_stats.drawCalls;
-    }
+    DrawGroups(_opaqueGroups, false);
     glBindSampler(0, 0);
 }
 

@@ -7,7 +7,7 @@
 namespace salto {
 
 Matrix4 SkinnedMeshPart::LocalMatrix() const {
-    return glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), scale);
+    return glm::translate(Matrix4(1.0f), position) * glm::mat4_cast(rotation) * glm::scale(Matrix4(1.0f), scale * meshScale);
 }
 
 void SkinnedMeshPart::Reflect(Reflector& r) {
@@ -38,8 +38,24 @@ void SkinnedMesh::Reflect(Reflector& r) {
 
 void SkinnedMesh::BuildMeshes() {
     for (SkinnedMeshPart& p : _parts) {
-        if (p.meshFile) p.mesh = p.meshFile;
-        else if (!p.mesh) p.mesh = Mesh::Procedural(p.shape);
+        if (p.mesh) continue;
+        if (p.meshFile) {
+            p.mesh = p.meshFile;
+            continue;
+        }
+        MeshShape unit;
+        unit.kind = p.shape.kind;
+        switch (p.shape.kind) {
+            case MeshShapeKind::Box: p.meshScale = p.shape.ResolvedSize(); break;
+            case MeshShapeKind::Sphere: p.meshScale = Vector3(p.shape.ResolvedRadius() / 0.5f); break;
+            case MeshShapeKind::Cylinder: {
+                float r = p.shape.ResolvedRadius() / 0.5f;
+                p.meshScale = Vector3(r, p.shape.ResolvedHeight() / 2.0f, r);
+                break;
+            }
+            default: unit = p.shape; break;  // capsules keep round caps only at their own size
+        }
+        p.mesh = Mesh::Procedural(unit);
     }
 }
 

@@ -28,9 +28,12 @@ struct SkinnedMeshPart {
     Quaternion rotation{1, 0, 0, 0};
     Vector3 scale{1};
     int slot = 0;
-    std::shared_ptr<const Mesh> mesh;  // the shape's mesh or the mesh file
+    // What is drawn: the mesh file, or for a shape a mesh that LocalMatrix() sizes. Boxes, spheres and
+    // cylinders scale one shared unit shape, so a body's parts draw in few batches.
+    std::shared_ptr<const Mesh> mesh;
+    Vector3 meshScale{1};
 
-    // The part's pose in its bone's space.
+    // The part's pose in its bone's space, including meshScale.
     Matrix4 LocalMatrix() const;
     void Reflect(Reflector& r);
 };

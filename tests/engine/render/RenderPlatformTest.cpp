@@ -1,14 +1,17 @@
-// Desktop platform pieces that need no window: frame pacing, key names, PNG writing.
+// Desktop platform pieces that need no window: frame pacing, key names, PNG writing, audio device.
 #include <gtest/gtest.h>
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/KeyboardShortcut.h"
+#include "engine/platform/SdlAudioSystem.h"
 #include "engine/render/Screenshot.h"
 
 using namespace salto;
@@ -83,6 +86,47 @@ TEST(RenderDesktopPlatform, WithoutADisplayOpenSaysSoInOneLine) {
     if (display) setenv("DISPLAY", saved[0].c_str(), 1);
     if (wayland) setenv("WAYLAND_DISPLAY", saved[1].c_str(), 1);
     if (driver) setenv("SDL_VIDEODRIVER", saved[2].c_str(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class RenderAudioDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* d = std::getenv("SDL_AUDIODRIVER");
+        had = d != nullptr;
+        saved = d ? d : "";
+    }
+    void TearDown() override {
+        if (had) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+    }
+    bool had = false;
+    std::string saved;
+};
+
+TEST_F(RenderAudioDevice, ADeviceFeedsTheMixerAndNoDeviceMeansSilentPlay) {
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Runtime rt;
+        AudioSystem* audio = SdlAudioSystem::Install(rt);
+        ASSERT_NE(audio, nullptr);
+        EXPECT_FALSE(audio->headless()) << "the dummy device opens, so the device pulls the mixer";
+        EXPECT_EQ(rt.GetSystem<AudioSystem>(), audio);
+    }
+    {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        Runtime rt;
+        ::testing::internal::CaptureStderr();
+        AudioSystem* audio = SdlAudioSystem::Install(rt);
+        std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(audio, nullptr);
+        EXPECT_TRUE(audio->headless()) << "without a device playback still advances, silently";
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
+    }
 }
 
 }  // namespace
