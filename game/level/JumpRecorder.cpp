@@ -20,8 +20,9 @@ void JumpRecorder::Reflect(Reflector& r) {
     r.Required("_landingEffect", _landingEffect);
     r.Check(!_characterTransformParts.empty(), "_characterTransformParts",
             "needs at least the pelvis as its first part");
-    r.Check(_characterRagdollTransformParts.size() == _characterTransformParts.size(), "_characterRagdollTransformParts",
-            "must list the same parts as _characterTransformParts, index for index (" +
+    // Extra ragdoll parts are never sampled; a missing one would leave its part unrecorded after a fall.
+    r.Check(_characterRagdollTransformParts.size() >= _characterTransformParts.size(), "_characterRagdollTransformParts",
+            "must list the parts of _characterTransformParts, index for index (" +
                 std::to_string(_characterTransformParts.size()) + " parts)");
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/SceneLoader.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -266,6 +267,21 @@ TEST_F(JumpRecorderTest, AfterTheSwapTheModelReplaysTheRagdoll) {
         EXPECT_NEAR(std::abs(glm::dot(model[i]->rotation(), want)), 1.0f, 1e-5f);
     }
     EXPECT_EQ(pelvis->position(), Vector3(115, 0.5f, 0));
+}
+
+TEST_F(JumpRecorderTest, ARagdollListShortOfTheModelsStopsTheLoad) {
+    content.Write("prefabs/short.json", R"({"root": {"name": "Short", "components": [{"type": "JumpRecorder",
+        "_characterTransformParts": [{"ref": "A"}, {"ref": "A/B"}], "_characterRagdollTransformParts": [{"ref": "C"}],
+        "_gameplaySoundSources": [], "_landingEffect": {"ref": "Smoke"}}],
+      "children": [{"name": "A", "children": [{"name": "B"}]}, {"name": "C"},
+        {"name": "Smoke", "components": [{"type": "SmokeAnimationSystem", "_currentAnimator": {"ref": "Smoke"}},
+                                         {"type": "Animator", "controller": "fx/smoke.json"}]}]}})");
+    std::string error;
+    EXPECT_EQ(SceneLoader::Instantiate(content.runtime(), content.harness().assets(), "prefabs/short.json", nullptr, &error),
+              nullptr);
+    EXPECT_NE(error.find("prefabs/short.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("'Short'"), std::string::npos) << error;
+    EXPECT_NE(error.find("_characterRagdollTransformParts"), std::string::npos) << error;
 }
 
 TEST_F(JumpRecorderTest, ReplayNeedsRecordedFrames) {
