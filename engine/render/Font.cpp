@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace salto {
 
@@ -42,56 +43,94 @@ std::shared_ptr<const Font> Font::Load(const std::string& ttfPath, std::string* 
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         return fail("not a TrueType font");
+    const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(BAKE_PIXEL_HEIGHT));
 
+    // Distance fields are slow to make one by one; the glyphs are independent, so share them out.
     const std::vector<char32_t>& cps = Codepoints();
-    std::vector<int> codes(cps.begin(), cps.end());
-    std::vector<stbtt_packedchar> packed(codes.size());
-    stbtt_pack_range range{};
-    range.font_size = static_cast<float>(BAKE_PIXEL_HEIGHT);
-    range.array_of_unicode_codepoints = codes.data();
-    range.num_chars = static_cast<int>(codes.size());
-    range.chardata_for_range = packed.data();
+    struct Baked {
+        int glyph = 0;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0, xoff = 0, yoff = 0;
+        float advance = 0;
+    };
+    std::vector<Baked> baked(cps.size());
+    auto bake = [&](std::size_t begin, std::size_t step) {
+        for (std::size_t i = begin; i < cps.size(); i += step) {
+            Baked& b = baked[i];
+            b.glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(cps[i]));
+            if (!b.glyph) continue;
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, b.glyph, &advance, &bearing);
+            b.advance = static_cast<float>(advance) * scale;
+            b.pixels = stbtt_GetGlyphSDF(&info, scale, b.glyph, PADDING, EDGE_VALUE, DISTANCE_SCALE, &b.w, &b.h, &b.xoff,
+                                         &b.yoff);
+        }
+    };
+    std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < workers; ++t) threads.emplace_back(bake, t, workers);
+    bake(0, workers);
+    for (std::thread& t : threads) t.join();
 
     auto font = std::make_shared<Font>();
-    bool ok = false;
-    // Grow the atlas until every glyph fits.
-    for (int w = 1024, h = 1024; w <= 4096 && !ok; (w == h ? w *= 2 : h *= 2)) {
-        font->_atlas.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, font->_atlas.data(), w, h, 0, 2, nullptr)) return fail("cannot start packing");
-        stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-        ok = stbtt_PackFontRanges(&pc, data.data(), 0, &range, 1) != 0;
-        stbtt_PackEnd(&pc);
+    std::vector<stbrp_rect> rects;
+    for (std::size_t i = 0; i < baked.size(); ++i)
+        if (baked[i].pixels) {
+            stbrp_rect r{};
+            r.id = static_cast<int>(i);
+            r.w = baked[i].w + 1;  // a texel of gap keeps neighbours from bleeding into each other
+            r.h = baked[i].h + 1;
+            rects.push_back(r);
+        }
+    bool packed = false;
+    for (int w = 1024, h = 1024; w <= 4096 && !packed; (w == h ? w *= 2 : h *= 2)) {
+        std::vector<stbrp_node> nodes(static_cast<std::size_t>(w));
+        stbrp_context ctx;
+        stbrp_init_target(&ctx, w, h, nodes.data(), static_cast<int>(nodes.size()));
+        for (stbrp_rect& r : rects) r.was_packed = 0;
+        packed = stbrp_pack_rects(&ctx, rects.data(), static_cast<int>(rects.size())) != 0;
         font->_atlasWidth = w;
         font->_atlasHeight = h;
     }
-    if (!ok) return fail("the glyphs do not fit a 4096 x 4096 atlas");
+    if (!packed) {
+        for (Baked& b : baked) stbtt_FreeSDF(b.pixels, nullptr);
+        return fail("the glyphs do not fit a 4096 x 4096 atlas");
+    }
 
-    float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(BAKE_PIXEL_HEIGHT));
+    const int aw = font->_atlasWidth, ah = font->_atlasHeight;
+    font->_atlas.assign(static_cast<std::size_t>(aw) * static_cast<std::size_t>(ah), 0);
+    std::vector<Glyph> glyphs(cps.size());
+    for (const stbrp_rect& r : rects) {
+        const Baked& b = baked[static_cast<std::size_t>(r.id)];
+        for (int y = 0; y < b.h; ++y)
+            std::copy_n(b.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.w), b.w,
+                        font->_atlas.begin() + static_cast<std::ptrdiff_t>((r.y + y) * aw + r.x));
+        Glyph& g = glyphs[static_cast<std::size_t>(r.id)];
+        g.x0 = static_cast<float>(b.xoff);
+        g.y0 = static_cast<float>(b.yoff);
+        g.x1 = static_cast<float>(b.xoff + b.w);
+        g.y1 = static_cast<float>(b.yoff + b.h);
+        g.s0 = static_cast<float>(r.x) / static_cast<float>(aw);
+        g.t0 = static_cast<float>(r.y) / static_cast<float>(ah);
+        g.s1 = static_cast<float>(r.x + b.w) / static_cast<float>(aw);
+        g.t1 = static_cast<float>(r.y + b.h) / static_cast<float>(ah);
+    }
+    for (std::size_t i = 0; i < baked.size(); ++i) {
+        glyphs[i].present = baked[i].glyph != 0;
+        glyphs[i].advance = baked[i].advance;  // spaces have an advance and no picture
+        stbtt_FreeSDF(baked[i].pixels, nullptr);
+    }
+
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     font->_ascent = static_cast<float>(ascent) * scale;
     font->_descent = static_cast<float>(descent) * scale;
-
     font->_direct.assign(DIRECT_LIMIT, Glyph{});
-    float aw = static_cast<float>(font->_atlasWidth), ah = static_cast<float>(font->_atlasHeight);
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const stbtt_packedchar& p = packed[i];
-        Glyph g;
-        g.present = stbtt_FindGlyphIndex(&info, codes[i]) != 0;
-        g.x0 = p.xoff;
-        g.y0 = p.yoff;
-        g.x1 = p.xoff2;
-        g.y1 = p.yoff2;
-        g.s0 = static_cast<float>(p.x0) / aw;
-        g.t0 = static_cast<float>(p.y0) / ah;
-        g.s1 = static_cast<float>(p.x1) / aw;
-        g.t1 = static_cast<float>(p.y1) / ah;
-        g.advance = p.xadvance;
+    for (std::size_t i = 0; i < cps.size(); ++i) {
         char32_t cp = cps[i];
-        if (cp < DIRECT_LIMIT) font->_direct[cp] = g;
-        else font->_extra.emplace_back(cp, g);
-        if (cp == 0xFFFD) font->_replacement = g;
+        if (cp < DIRECT_LIMIT) font->_direct[cp] = glyphs[i];
+        else font->_extra.emplace_back(cp, glyphs[i]);
+        if (cp == 0xFFFD) font->_replacement = glyphs[i];
     }
     std::sort(font->_extra.begin(), font->_extra.end(), [](auto& a, auto& b) { return a.first < b.first; });
     if (!font->_replacement.present) font->_replacement = font->_direct['?'];

@@ -1,11 +1,14 @@
 #pragma once
-// A TrueType font baked once into a single-channel glyph atlas: Basic Latin, Latin-1, Latin
+// A TrueType font baked once into a single-channel atlas of signed distance fields, so that glyphs
+// stay sharp from small labels to big scores: Basic Latin, Latin-1, Latin
 // Extended-A, Cyrillic and a few typographic marks (dashes, quotes, ellipsis, the euro sign, the
 // numero sign, the replacement character), which covers every interface language. Code points the
 // atlas lacks draw as U+FFFD.
 //
 // Metrics are in baked pixels for a line height of BAKE_PIXEL_HEIGHT (ascent - descent); glyph
-// offsets are y-down from the pen on the baseline, as the atlas is stored top row first.
+// offsets are y-down from the pen on the baseline, as the atlas is stored top row first. An atlas
+// texel holds EDGE_VALUE on a glyph's outline, rising by DISTANCE_SCALE per baked pixel inwards; each
+// glyph's quad has PADDING pixels of falling distance around the outline, where its soft edge lies.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +18,10 @@ namespace salto {
 
 class Font {
 public:
-    static constexpr int BAKE_PIXEL_HEIGHT = 48;
+    static constexpr int BAKE_PIXEL_HEIGHT = 40;
+    static constexpr int PADDING = 5;
+    static constexpr int EDGE_VALUE = 128;
+    static constexpr float DISTANCE_SCALE = 128.0f / PADDING;
     static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* BOLD_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 

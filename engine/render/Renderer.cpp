@@ -129,6 +129,26 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// UI: like BLEND_FS, except that text batches read a glyph distance field and make the edge a pixel
+// soft at whatever size the text is drawn.
+const char* UI_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uDistanceField;
+uniform float uEdge;
+out vec4 fragColor;
+void main() {
+    if (uDistanceField == 1) {
+        float d = texture(uTexture, vUv).r;
+        float w = max(fwidth(d), 1e-4) * 0.7;
+        fragColor = vColor * smoothstep(uEdge - w, uEdge + w, d);
+    } else {
+        fragColor = texture(uTexture, vUv) * vColor;
+    }
+}
+)";
+
 const char* UI_VS = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -220,7 +240,7 @@ bool Renderer::Init(std::string* error) {
     }
     if (!_meshProgram.Build("mesh", MESH_VS, MESH_FS, error) ||
         !_shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, error) ||
-        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) || !_uiProgram.Build("ui", UI_VS, BLEND_FS, error))
+        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
         return false;
 
     const GlProgram& m = _meshProgram;
@@ -234,6 +254,10 @@ bool Renderer::Init(std::string* error) {
     _spriteTexture = _spriteProgram.Uniform("uTexture");
     _uiScreen = _uiProgram.Uniform("uScreen");
     _uiTexture = _uiProgram.Uniform("uTexture");
+    _uiDistanceField = _uiProgram.Uniform("uDistanceField");
+    _uiProgram.Use();
+    glUniform1f(_uiProgram.Uniform("uEdge"), static_cast<float>(Font::EDGE_VALUE) / 255.0f);
+    glUseProgram(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
@@ -381,9 +405,6 @@ GLuint Renderer::FontTexture(const Font& font, int index) {
     if (_fontsUploaded[index] == &font) return _fontTextures[index];
     if (_fontTextures[index]) glDeleteTextures(1, &_fontTextures[index]);
     _fontTextures[index] = MakeTexture(font.atlasWidth(), font.atlasHeight(), GL_RED, font.atlas().data(), true);
-    // Coverage becomes premultiplied white, so the vertex colour tints it.
-    GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     _fontsUploaded[index] = &font;
     return _fontTextures[index];
 }

@@ -166,7 +166,7 @@ private:
     } _mu{};
     GLint _shadowViewProj = -1;
     GLint _spriteViewProj = -1, _spriteTexture = -1;
-    GLint _uiScreen = -1, _uiTexture = -1;
+    GLint _uiScreen = -1, _uiTexture = -1, _uiDistanceField = -1;
 
     GLuint _whiteTexture = 0;
     GLuint _clampSampler = 0, _repeatSampler = 0;

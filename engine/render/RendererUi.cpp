@@ -95,7 +95,10 @@ void Renderer::DrawUi() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVertices.data());
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _clampSampler);
+    int distanceField = -1;
     for (const Batch& b : _uiBatches) {
+        int df = b.texture == _fontTextures[0] || b.texture == _fontTextures[1] ? 1 : 0;
+        if (df != distanceField) glUniform1i(_uiDistanceField, distanceField = df);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++_stats.drawCalls;

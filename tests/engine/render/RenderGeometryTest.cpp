@@ -170,11 +170,13 @@ TEST_F(RenderText, LinesWrapAtSpacesInsideTheRectangleAndFollowTheAlignment) {
     Rect rect(0, 0, oneLine * 0.45f, 200);
     int lines = layout.Layout(*font, text, 20, rect, TextAnchor::UpperRight, quads);
     EXPECT_GE(lines, 3);
+    // Quads carry the distance field's soft margin around each glyph.
+    const float margin = Font::PADDING * 20.0f / Font::BAKE_PIXEL_HEIGHT + 0.5f;
     float minY = 1e9f, maxX = -1e9f;
     for (const GlyphQuad& q : quads) {
-        EXPECT_GE(q.min.x, rect.x - 2);
-        EXPECT_LE(q.max.x, rect.xMax() + 2);
-        EXPECT_LE(q.max.y, rect.yMax() + 1);
+        EXPECT_GE(q.min.x, rect.x - margin);
+        EXPECT_LE(q.max.x, rect.xMax() + margin);
+        EXPECT_LE(q.max.y, rect.yMax() + margin);
         minY = std::min(minY, q.min.y);
         maxX = std::max(maxX, q.max.x);
     }
