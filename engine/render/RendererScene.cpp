@@ -62,11 +62,7 @@ Matrix4 DrawnMatrix(const Transform& t) {
     Rigidbody* body = t.gameObject()->GetComponentInParent<Rigidbody>();
     if (!body || body->interpolation() != RigidbodyInterpolation::Interpolate || !body->isActiveAndEnabled())
         return world;
-    const Transform* bt = body->transform();
-    Quaternion current = bt->rotation();
-    Matrix4 toBody = glm::mat4_cast(glm::inverse(current)) * glm::translate(Matrix4(1.0f), -bt->position());
-    Matrix4 drawn = glm::translate(Matrix4(1.0f), body->interpolatedPosition()) * glm::mat4_cast(body->interpolatedRotation());
-    return drawn * toBody * world;
+    return body->interpolationOffset() * world;
 }
 
 template <class T>
