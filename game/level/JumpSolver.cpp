@@ -142,7 +142,10 @@ std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel
     // A straight jump never launches itself, so holding is no option there.
     std::vector<int> releases;
     if (jump.jumpType() != JumpType::Straight) releases.push_back(-1);
-    for (int f = 20; f <= 150; f += 10) releases.push_back(f);
+    // The bar swing comes round about every second and a half: its release needs a finer grid.
+    const int step = jump.jumpType() == JumpType::HorizontalBar ? 3 : 10;
+    const int last = jump.jumpType() == JumpType::HorizontalBar ? 240 : 150;
+    for (int f = 20; f <= last; f += step) releases.push_back(f);
     std::vector<JumpInput> candidates;
     for (int rel : releases) {
         JumpInput plain;
