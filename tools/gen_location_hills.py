@@ -397,20 +397,26 @@ def wood_tower(name, x, top, direction):
 
 
 def rock(name, x, top, direction):
+    """A rocky outcrop: a crown block under the turf, on wider, slightly turned strata."""
     x0, x1 = span(x, 4.2, direction)
-    cx = (x0 + x1) / 2
+    w = x1 - x0
     d = 3.8
+    crown = min(1.4, top * 0.35)
     kids = [
-        tbox("Cliff", (0, (top - 0.25) / 2, 0), (x1 - x0, top - 0.25, d), M["rock"]),
-        tbox("GrassTop", (0, top - 0.125, 0), (x1 - x0 + 0.1, 0.25, d + 0.1), M["grass"]),
-        tbox("Ledge", (-(x1 - x0) / 2 * direction + 0.3 * direction, top * 0.45, -d / 2 - 0.15),
-             (1.6, top * 0.9, 0.5), M["rock"]),
+        tbox("Crown", (0, top - 0.2 - crown / 2, 0), (w, crown, d), M["rock"]),
+        tbox("GrassTop", (0, top - 0.1, 0), (w + 0.1, 0.2, d + 0.1), M["grass"]),
     ]
-    # Lower shelves at the back and boulders at the foot break up the block.
-    for i, (dx, h, dz, sz) in enumerate([(-(x1 - x0) / 2 - 0.3, top * 0.75, 0.6, (1.4, top * 0.75, 2.6)),
-                                         (0.4, top * 0.85, d / 2 + 0.35, (2.6, top * 0.85, 1.0))]):
-        kids.append(tbox(f"Shelf{i + 1}", (dx * direction, h / 2, dz), sz, M["rock"]))
-    for i, (dx, dz, r) in enumerate([(-1.5, -2.2, 0.75), (0.4, -2.3, 0.5), (1.9, -1.9, 0.6), (-2.3, 1.0, 1.1)]):
+    # Strata below the crown, each a little wider and turned, stepping out at the back.
+    y = top - 0.2 - crown
+    for i, (grow, turn, shift) in enumerate([(0.25, 3.5, -0.15), (0.55, -2.5, -0.35), (0.8, 2.0, -0.5)]):
+        h = y / (3 - i)
+        kids.append(tbox(f"Stratum{i + 1}", (shift * direction, y - h / 2, 0.1 * (i + 1)),
+                         (w + grow, h + 0.02, d + grow * 0.6), M["rock"], rot=(0, turn, 0)))
+        y -= h
+    # A lower shelf at the back and boulders at the foot.
+    kids.append(tbox("Shelf", ((-w / 2 - 0.6) * direction, top * 0.3, 0.5), (1.6, top * 0.6, 2.8), M["rock"],
+                     rot=(0, 8, 0)))
+    for i, (dx, dz, r) in enumerate([(-1.5, -2.5, 0.75), (0.4, -2.6, 0.5), (1.9, -2.2, 0.6), (-2.6, 1.2, 1.1)]):
         kids.append(node(f"Boulder{i + 1}", (dx * direction, r * 0.5, dz), (0, R.uniform(0, 90), 0),
                          (r * 2.2, r * 1.4, r * 1.8), comps=[renderer(M["boulder"], shape="sphere", radius=0.5)]))
     return solid(name, x0, x1, top, -d / 2, d / 2, kids)
@@ -862,7 +868,7 @@ def scenery(blocks):
         items.append(cottage(f"Cottage{k:02d}", x, R.uniform(20, 30), w, d, R.choice(palette), R.choice(roofs),
                              R.choice(SHUTTERS), storeys=R.choice((1, 1, 2))))
         x += R.uniform(22, 34)
-    items.append(windmill("Windmill", 75, 46))
+    items.append(windmill("Windmill", 62, 50))
     items.append(windmill("Windmill2", 230, 70))
     for mill in items[-2:]:
         p = mill["position"]
@@ -932,7 +938,7 @@ def build():
     objects = [
         node("Atmosphere", comps=[{
             "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 30, "fogEndDistance": 430, "ambientLight": [0.44, 0.48, 0.55, 1]}]),
+            "fogStartDistance": 30, "fogEndDistance": 430, "ambientLight": [0.38, 0.42, 0.5, 1]}]),
         # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
         node("Sun", rot=(42, 35, 0), comps=[{
             "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
@@ -960,6 +966,12 @@ def build():
     ] + night_lights))
     scene = {"objects": [node("Location", children=objects)]}
     write_json(SCENE, scene)
+    # The mesh and material folders hold only what this scene uses: drop what an earlier run left.
+    for folder, keep in ((MESHES, set(meshes_written)), (MATERIALS, {f"{MATERIALS}/{n}.json" for n in materials})):
+        path = os.path.join(CONTENT, folder)
+        for f in os.listdir(path) if os.path.isdir(path) else []:
+            if f.endswith(".json") and f"{folder}/{f}" not in keep:
+                os.remove(os.path.join(path, f))
     for rel, data in meshes_written.items():
         write_json(rel, data, compact=True)
     for name, data in materials.items():
