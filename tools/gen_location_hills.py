@@ -807,8 +807,9 @@ def windmill(name, x, z):
 
 
 def lamp_post(name, x, z):
-    night_lights.append(node(name + "Glow", (x, 3.05, z), comps=[renderer(M["lamp_light"], shape="sphere", radius=0.2,
-                                                                      shadows=False)]))
+    # The glow stands a little proud of the lantern's panes, so it shows through the frame.
+    night_lights.append(node(name + "Glow", (x, 3.05, z), comps=[renderer(M["lamp_light"], shape="box",
+                                                                      size=[0.3, 0.4, 0.42], shadows=False)]))
     return node(name, (x, 0, z), children=[
         node("Pole", (0, 1.5, 0), comps=[renderer(IRON, shape="cylinder", radius=0.06, height=3.0)]),
         node("Lantern", (0, 3.05, 0), comps=[renderer((0.25, 0.25, 0.27, 1), shape="box", size=[0.36, 0.5, 0.36])]),
