@@ -1,0 +1,60 @@
+// Every authored jump can be landed in its zone at skill level 0 with the default stance.
+#include <gtest/gtest.h>
+
+#include "engine/core/Harness.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/data/LocationData.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+
+using namespace salto;
+
+namespace {
+
+struct LevelCase {
+    GameMode mode;
+    int level;
+};
+
+std::string Name(const ::testing::TestParamInfo<LevelCase>& info) {
+    return std::string(info.param.mode == GameMode::Freedom ? "Freedom" : "Classic") + std::to_string(info.param.level + 1);
+}
+
+class AuthoredJumps : public ::testing::TestWithParam<LevelCase> {
+protected:
+    void SetUp() override {
+        Preferences::Use(nullptr);
+        GameDatabase::ResetForTests();
+    }
+    void TearDown() override {
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST_P(AuthoredJumps, EveryJumpCanBeLandedAtSkillZero) {
+    Harness h;
+    SetUpEngine(h.runtime(), {});
+    ASSERT_EQ(BootGame(h.runtime(), h.assets()), "");
+    const auto& list = GetParam().mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+    if (GetParam().level >= static_cast<int>(list.size())) GTEST_SKIP() << "the content has fewer levels";
+    const auto& data = *list[static_cast<std::size_t>(GetParam().level)].data;
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
+    ASSERT_EQ(h.runtime().LoadSceneNow(location->sceneIndex()), "");
+    JumpSolver solver(h);
+    for (int j = 0; j < data.levelJumpCount(); ++j) {
+        int attempts = 0;
+        auto found = solver.Solve(data.GetJumpData(j), 0, false, &attempts);
+        EXPECT_TRUE(found.has_value()) << "jump " << j + 1 << " cannot be landed (" << attempts << " tries)";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, AuthoredJumps,
+                         ::testing::Values(LevelCase{GameMode::Standard, 0}, LevelCase{GameMode::Standard, 1},
+                                           LevelCase{GameMode::Standard, 2}, LevelCase{GameMode::Freedom, 0}),
+                         Name);

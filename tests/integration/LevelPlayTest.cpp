@@ -1,0 +1,221 @@
+// A classic level played through the gameplay page's buttons, with the real content, headless.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Harness.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITestInput.h"
+#include "game/character/Character.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/data/LocationData.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+#include "game/level/PagePlayer.h"
+#include "game/world/Coin.h"
+#include "game/world/Flag.h"
+
+using namespace salto;
+
+namespace {
+
+std::unique_ptr<Harness> BootHarness() {
+    auto h = std::make_unique<Harness>();
+    SetUpEngine(h->runtime(), {});
+    std::string err = BootGame(h->runtime(), h->assets());
+    EXPECT_EQ(err, "");
+    return h;
+}
+
+// Solving runs the character alone, so it happens in a runtime of its own.
+std::vector<JumpInput> SolveLevel(int levelIndex, const std::function<bool(const JumpOutcome&)>& accept) {
+    auto h = BootHarness();
+    const auto& data = *GameDatabase::gameLevels()[static_cast<std::size_t>(levelIndex)].data;
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
+    EXPECT_EQ(h->runtime().LoadSceneNow(location->sceneIndex()), "");
+    JumpSolver solver(*h);
+    std::vector<JumpInput> inputs;
+    for (int j = 0; j < data.levelJumpCount(); ++j) {
+        auto found = solver.Search(data.GetJumpData(j), 0, accept);
+        EXPECT_TRUE(found.has_value()) << "jump " << j + 1;
+        inputs.push_back(found.value_or(JumpInput{}));
+    }
+    return inputs;
+}
+
+class LevelPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::Use(nullptr);
+        GameDatabase::ResetForTests();
+    }
+    void TearDown() override {
+        harness.reset();
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+    }
+    void StartLevel0() {
+        harness = BootHarness();
+        LevelBootResult r = StartLevel(harness->runtime(), 0, GameMode::Standard);
+        ASSERT_EQ(r.error, "");
+        level = r.coordinator;
+        harness->Step(3);
+    }
+    Runtime& rt() { return harness->runtime(); }
+    Character& character() { return *level->character(); }
+
+    void PlayJump(const JumpInput& in) {
+        ASSERT_EQ(level->mainJumpButtonPressCount(), 0);
+        PagePlayer(*harness, character()).PlayJump(in);
+    }
+    // Waits out the post-jump delay.
+    void WaitForNextJump() {
+        ASSERT_TRUE(harness->StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10));
+        harness->Step(2);
+    }
+    std::string TextAt(const std::string& path) {
+        auto* t = harness->Get<Text>(path);
+        return t ? t->text() : "<missing " + path + ">";
+    }
+
+    std::unique_ptr<Harness> harness;
+    GameLevelCoordinator* level = nullptr;
+};
+
+}  // namespace
+
+TEST_F(LevelPlay, ClassicLevelPlayedToTheCompletedPage) {
+    auto inputs = SolveLevel(0, [](const JumpOutcome& o) { return o.inZone; });
+    StartLevel0();
+    const int coinsBefore = GameDatabase::coinCount();
+    const int jumps = level->jumpCountInCurrentLevel();
+    ASSERT_EQ(static_cast<int>(inputs.size()), jumps);
+    for (int j = 0; j < jumps; ++j) {
+        EXPECT_EQ(level->currentJumpIndex(), j);
+        PlayJump(inputs[static_cast<std::size_t>(j)]);
+        ASSERT_EQ(level->lifeCount(), 3) << "jump " << j + 1 << " fell";
+        ASSERT_EQ(level->currentJumpIndex(), j + 1) << "jump " << j + 1 << " missed the zone";
+        EXPECT_EQ(TextAt("Game/GameplayPage/JumpResultNotification/ProgressText"),
+                  std::to_string(j + 1) + " / " + std::to_string(jumps));
+        WaitForNextJump();
+    }
+    Object* completed = rt().Find("Game/ResultPageCompleted");
+    ASSERT_TRUE(completed && completed->activeSelf());
+    EXPECT_FALSE(rt().Find("Game/GameplayPage")->activeSelf());
+    const int score = level->score();
+    EXPECT_GT(score, 0);
+    const int reward = GameLevelCoordinator::CoinCountFromScore(score);
+    EXPECT_GE(GameDatabase::coinCount(), coinsBefore + reward);  // plus any coins picked up
+    EXPECT_EQ(GameDatabase::gameLevels()[0].bestScore, score);
+    EXPECT_GE(GameDatabase::LevelCompletedCount(), 2);
+    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/Banner/LevelName"), "LEVEL 1");
+    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/ScoreValue"), std::to_string(score));
+    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/CoinBonus/CoinBonusText"), "+ " + std::to_string(reward));
+    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/Lives/LifeCountText"), "3");
+    // Not the last level: the next-level button is there, the row spread at -240, 0, 240.
+    EXPECT_TRUE(rt().Find("Game/ResultPageCompleted/Card/NextLevelButton")->activeSelf());
+
+    // Retry starts over at jump 0 with three hearts and score 0.
+    UITestInput::Click(rt(), "Game/ResultPageCompleted/Card/RetryButton");
+    harness->Step(2);
+    EXPECT_FALSE(completed->activeSelf());
+    EXPECT_EQ(level->currentJumpIndex(), 0);
+    EXPECT_EQ(level->score(), 0);
+    EXPECT_EQ(level->lifeCount(), 3);
+}
+
+TEST_F(LevelPlay, ThreeFallsEndInTheFailedPage) {
+    auto falls = SolveLevel(0, [](const JumpOutcome& o) { return o.finished && !o.landed; });
+    StartLevel0();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PlayJump(falls[0]);
+        EXPECT_EQ(level->lifeCount(), 2 - attempt);
+        EXPECT_EQ(level->currentJumpIndex(), 0);
+        if (attempt < 2) {
+            EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::RestartCurrentJump);
+            WaitForNextJump();
+        }
+    }
+    EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::LevelFailed);
+    harness->Advance(2.0);  // not yet: 2.5 game seconds
+    EXPECT_FALSE(rt().Find("Game/ResultPageFailed")->activeSelf());
+    harness->Advance(0.6);
+    EXPECT_TRUE(rt().Find("Game/ResultPageFailed")->activeSelf());
+    EXPECT_EQ(TextAt("Game/ResultPageFailed/Card/Lives/LifeCountText"), "0");
+    EXPECT_EQ(TextAt("Game/ResultPageFailed/Card/Banner/LevelName"), "LEVEL 1");
+}
+
+TEST_F(LevelPlay, LandingOutsideTheZoneRepeatsTheJumpWithHeartsAndCoinKept) {
+    auto misses = SolveLevel(0, [](const JumpOutcome& o) { return o.landed && !o.inZone; });
+    StartLevel0();
+    Object* coin = rt().Find("Game/Coin");
+    bool coinShown = coin->activeSelf();
+    Vector3 coinAt = coin->transform().position();
+    PlayJump(misses[0]);
+    EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::RestartCurrentJump);
+    WaitForNextJump();
+    EXPECT_EQ(level->currentJumpIndex(), 0);
+    EXPECT_EQ(level->lifeCount(), 3);
+    EXPECT_EQ(level->score(), 0);
+    if (coinShown && !coin->activeSelf()) GTEST_SKIP() << "the miss flew through the coin";
+    EXPECT_EQ(coin->activeSelf(), coinShown);
+    EXPECT_TRUE(math::Equal(coin->transform().position(), coinAt));
+}
+
+TEST_F(LevelPlay, StanceCycleAndJumpTypeMapping) {
+    StartLevel0();
+    const char* look = "Game/GameplayPage/JumpSettings/LookDirectionButton";
+    struct Step {
+        LookDirection look;
+        bool handstand;
+    } expected[] = {{LookDirection::Front, false}, {LookDirection::Back, true}, {LookDirection::Front, true},
+                    {LookDirection::Back, false}};
+    for (const auto& e : expected) {
+        UITestInput::Click(rt(), look);
+        harness->Step(2);
+        EXPECT_EQ(level->characterSettings().lookDirection, e.look);
+        EXPECT_EQ(level->isHandstand(), e.handstand);
+        // The first jump of level 1 is a standing jump: the handstand start reaches the character.
+        EXPECT_EQ(level->currentJumpSettings().jumpType,
+                  e.handstand ? CharacterJumpType::FromHands : CharacterJumpType::Standard);
+    }
+}
+
+TEST_F(LevelPlay, RestartButtonIsHiddenOnTheFirstJumpAndTimeScaleIsPlaySpeed) {
+    StartLevel0();
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f);
+    EXPECT_FALSE(rt().Find("Game/GameplayPage/General/RestartButton")->activeSelf());
+    EXPECT_EQ(level->lifeCount(), 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(rt().Find("Game/Flag" + std::to_string(i))->activeSelf());
+}
+
+TEST_F(LevelPlay, FreedomModeSlowMotionCycles) {
+    harness = BootHarness();
+    LevelBootResult r = StartLevel(harness->runtime(), 0, GameMode::Freedom);
+    ASSERT_EQ(r.error, "");
+    level = r.coordinator;
+    harness->Step(2);
+    const char* slow = "Game/GameplayPage/Freedom/SlowMotionButton";
+    struct Case {
+        float scale;
+    } cases[] = {{1.175f * 0.75f}, {1.175f * 0.5f}, {1.175f}};
+    for (const auto& c : cases) {
+        UITestInput::Press(rt(), slow);
+        harness->Step(1);
+        UITestInput::Release(rt(), slow);
+        harness->Step(1);
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.scale);
+    }
+    // Next on the last jump wraps to the first.
+    const char* next = "Game/GameplayPage/Freedom/NextJumpButton";
+    for (int i = 0; i < level->jumpCountInCurrentLevel(); ++i) {
+        UITestInput::Click(rt(), next);
+        harness->Step(2);
+    }
+    EXPECT_EQ(level->currentJumpIndex(), 0);
+    EXPECT_FALSE(rt().Find("Game/Flag0")->activeSelf());
+}
