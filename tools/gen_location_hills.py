@@ -353,8 +353,8 @@ def span(x, width, direction):
     return (x + EDGE - width, x + EDGE) if direction > 0 else (x - EDGE, x - EDGE + width)
 
 
-def wood_tower(name, x, top, direction):
-    x0, x1 = span(x, 3.2, direction)
+def wood_tower(name, x, top, direction, width=3.2):
+    x0, x1 = span(x, width, direction)
     cx = (x0 + x1) / 2
     d = 3.6
     kids = []
@@ -519,8 +519,8 @@ def shed(name, x0, x1, top):
     return solid(name, x0, x1, top, z0, z1, kids)
 
 
-def stone_tower(name, x, top, direction):
-    x0, x1 = span(x, 3.4, direction)
+def stone_tower(name, x, top, direction, width=3.4):
+    x0, x1 = span(x, width, direction)
     d = 3.6
     kids = [
         tbox("Body", (0, (top - 0.4) / 2, 0), (x1 - x0 - 0.3, top - 0.4, d - 0.3), M["stone"]),
@@ -628,7 +628,8 @@ def build_course():
         terrace("LandingTerrace114", 111.5, 117.5, 1),
         house("StartHouse140", 140, 6, +1, ps["plaster_sky"], sh[2]),
         terrace("LandingTerrace146", 143.5, 149.5, 1, M["stone_warm"]),
-        wood_tower("StartTower160", 160, 3, +1),
+        # Straight jumps come down where they took off: their towers are wide enough to land on.
+        wood_tower("StartTower160", 160, 3, +1, width=4.4),
         terrace("LandingTerrace165", 162.5, 168.5, 1),
         # Level 3
         house("StartHouse200", 200, 5, +1, ps["plaster_rose"], sh[1]),
@@ -637,7 +638,7 @@ def build_course():
         cottage_flat("LandingCottage225", 222.6, 228.5, 3, ps["plaster_white"], sh[0]),
         house("StartHouse240", 240, 5, -1, ps["plaster_white"], sh[1]),
         deck("LandingDeck234", 231, 236.5, 0.5),
-        stone_tower("StartTower260", 260, 4, +1),
+        stone_tower("StartTower260", 260, 4, +1, width=4.4),
         shed("LandingShed265", 262.5, 268.5, 2),
         watchtower("StartWatchtower280", 280, 8, +1),
         terrace("LandingTerrace287", 284.5, 290.5, 1, M["stone_warm"]),

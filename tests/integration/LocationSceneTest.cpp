@@ -43,8 +43,12 @@ constexpr float ZONE_MARGIN = 0.5f;
 // The body hangs about 2.3 below the bar and circles it; nothing may come nearer in the swing's plane.
 constexpr float SWING_RADIUS = 2.5f;
 constexpr float SWING_HALF_DEPTH = 0.5f;
-// Half the size of the coin's pick-up trigger, rounded up.
+// Half the size of the coin's model, rounded up, and the radius of its pick-up trigger (coin prefab).
 constexpr float COIN_HALF_SIZE = 0.3f;
+constexpr float COIN_TRIGGER_RADIUS = 0.45f;
+// The standing body, from the feet, and the hanging one, from the hands, as boxes around the start.
+constexpr float STANDING_TOP = 2.5f;
+constexpr float HANGING_BOTTOM = 2.5f;
 
 struct JumpCase {
     std::string name;
@@ -288,13 +292,26 @@ TEST_F(LocationSceneTest, EveryLandingZoneLiesOnALandableTopAtItsHeight) {
     }
 }
 
-TEST_F(LocationSceneTest, NoCoinSitsInsideTheScenery) {
+// A coin is for the flight: not inside a wall, and not where the character already touches it
+// before the take-off.
+TEST_F(LocationSceneTest, CoinsAreFreeAndOutOfReachBeforeTheTakeOff) {
     for (const JumpCase& j : _jumps) {
         SCOPED_TRACE(j.name);
         LocationScene& scene = Scene(j.location);
         ASSERT_EQ(scene.error(), "");
-        for (const Vector3& c : j.coins)
+        const Vector3 p = j.start;
+        const Bounds body = j.bar ? Box({p.x - BODY_HALF_WIDTH, p.y - HANGING_BOTTOM, p.z - BODY_HALF_WIDTH},
+                                        {p.x + BODY_HALF_WIDTH, p.y + 0.2f, p.z + BODY_HALF_WIDTH})
+                                  : Box({p.x - BODY_HALF_WIDTH, p.y, p.z - BODY_HALF_WIDTH},
+                                        {p.x + BODY_HALF_WIDTH, p.y + STANDING_TOP, p.z + BODY_HALF_WIDTH});
+        for (const Vector3& c : j.coins) {
             EXPECT_TRUE(NothingIn(scene, Box(c - Vector3(COIN_HALF_SIZE), c + Vector3(COIN_HALF_SIZE)), "a coin's place"));
+            const Vector3 nearest = glm::clamp(c, body.min(), body.max());
+            char where[96];
+            std::snprintf(where, sizeof where, "(%.2f, %.2f, %.2f)", c.x, c.y, c.z);
+            EXPECT_GT(glm::length(c - nearest), COIN_TRIGGER_RADIUS)
+                << "the coin at " << where << " touches the character before the take-off";
+        }
     }
 }
 
