@@ -1,0 +1,91 @@
+// Plays classic level 1 in a window with the solver's sequences through the page's buttons and
+// writes screenshots along the way: before the first jump, in flight, the landing notification and
+// the completed page. Run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" level_screenshots DIR
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Harness.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/data/LocationData.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+#include "game/level/PagePlayer.h"
+
+using namespace salto;
+
+namespace {
+
+std::vector<JumpInput> SolveLevel0() {
+    Harness h;
+    SetUpEngine(h.runtime(), {});
+    BootGame(h.runtime(), h.assets());
+    const auto& data = *GameDatabase::gameLevels()[0].data;
+    h.runtime().LoadSceneNow(GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())]->sceneIndex());
+    JumpSolver solver(h);
+    std::vector<JumpInput> out;
+    for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Solve(data.GetJumpData(j), 0).value_or(JumpInput{}));
+    return out;
+}
+
+// Takes a screenshot `after` frames from now, stepping until it is written.
+bool Shoot(Harness& h, DesktopPlatform& p, const std::string& path, int after) {
+    p.RequestScreenshot(path, p.framesPresented() + after);
+    for (int i = 0; i < after + 2 && p.screenshotPending(); ++i) h.Step(1);
+    if (!p.screenshotError().empty()) {
+        std::fprintf(stderr, "level_screenshots: %s\n", p.screenshotError().c_str());
+        return false;
+    }
+    std::printf("wrote %s\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = argc > 1 ? argv[1] : ".";
+    Preferences::Use(nullptr);
+    auto inputs = SolveLevel0();
+    Harness h;
+    EngineSetupOptions setup;
+    setup.headless = false;
+    EngineSetupResult engine = SetUpEngine(h.runtime(), setup);
+    if (!engine.platform) {
+        std::fprintf(stderr, "level_screenshots: %s\n", engine.error.c_str());
+        return 1;
+    }
+    if (std::string err = BootGame(h.runtime(), h.assets()); !err.empty()) {
+        std::fprintf(stderr, "level_screenshots: %s\n", err.c_str());
+        return 1;
+    }
+    LevelBootResult level = StartLevel(h.runtime(), 0, GameMode::Standard);
+    if (!level.coordinator) {
+        std::fprintf(stderr, "level_screenshots: %s\n", level.error.c_str());
+        return 1;
+    }
+    DesktopPlatform& p = *engine.platform;
+    bool ok = Shoot(h, p, dir + "/level_start.png", 30);
+    PagePlayer player(h, *level.coordinator->character());
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        if (j == 0) {
+            // The flight of the first jump: press, then shoot part-way through.
+            JumpInput in = inputs[j];
+            int flightFrame = (in.releaseFrame > 0 ? in.releaseFrame : 110) + 22;
+            p.RequestScreenshot(dir + "/jump_flight.png", p.framesPresented() + flightFrame);
+            player.PlayJump(in);
+            if (!p.screenshotError().empty()) ok = false;
+            ok = Shoot(h, p, dir + "/landing_notification.png", 20) && ok;
+        } else {
+            player.PlayJump(inputs[j]);
+        }
+        h.StepUntil([&] { return level.coordinator->loadTarget() == GameplayLoadTarget::None; }, 600);
+        h.Step(3);
+    }
+    ok = Shoot(h, p, dir + "/level_completed.png", 20) && ok;
+    return ok ? 0 : 1;
+}
