@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -161,6 +163,11 @@ TEST(ContentAssets, ShippedDatabaseLoads) {
             const float width = jump.rightLandingPoint().x - jump.leftLandingPoint().x;
             EXPECT_GT(width, 1.0f);
             EXPECT_LT(width, 4.0f);
+            if (jump.jumpType() == JumpType::Straight) {
+                // A straight jump goes up and comes down where it took off.
+                EXPECT_LT(std::fabs(jump.leftLandingPoint().x - jump.characterStartPosition().x), 3.0f);
+                continue;
+            }
             const bool towardsRight = jump.leftLandingPoint().x > jump.characterStartPosition().x;
             EXPECT_EQ(towardsRight, jump.jumpDirection() == JumpDirection::Right);
         }
