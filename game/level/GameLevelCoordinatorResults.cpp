@@ -35,10 +35,12 @@ void GameLevelCoordinator::_resultPage_RetryButtonUp() { StartGameLevel(_current
 
 void GameLevelCoordinator::_resultPage_NextLevelButtonUp() {
     // The scene-flow coordinator loads the next level's location with a fade; until it exists the
-    // next level starts in place, which is what the development entry needs.
+    // next level starts in place, which is what the development entry needs. A level load forgets
+    // the recorded jump, so the new level's first jump offers no replay of the level before.
     int next = _currentGameLevelIndex + 1;
     const auto& list = _currentGameMode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
     if (next >= static_cast<int>(list.size())) return;
+    _jumpRecorder->ResetRecorder();
     StartGameLevel(next, _currentGameMode, true);
 }
 
