@@ -16,23 +16,12 @@
 
 using namespace salto;
 
-namespace {
-std::vector<JumpInput> SolveLevel0() {
-    Harness h;
-    SetUpEngine(h.runtime(), {});
-    BootGame(h.runtime(), h.assets());
-    const auto& data = *GameDatabase::gameLevels()[0].data;
-    h.runtime().LoadSceneNow(GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())]->sceneIndex());
-    JumpSolver solver(h);
-    std::vector<JumpInput> out;
-    for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Solve(data.GetJumpData(j), 0).value_or(JumpInput{}));
-    return out;
-}
-}  // namespace
 
 static void BM_ClassicLevelHeadless(benchmark::State& state) {
     Preferences::Use(nullptr);
-    auto inputs = SolveLevel0();
+    std::vector<JumpInput> inputs;
+    for (const auto& in : JumpSolver::SolveLevel(GameMode::Standard, 0, JumpSolver::LandsInZone))
+        inputs.push_back(in.value_or(JumpInput{}));
     double gameSeconds = 0;
     int completed = 0;
     for (auto _ : state) {

@@ -21,18 +21,6 @@ using namespace salto;
 
 namespace {
 
-std::vector<JumpInput> SolveLevel0() {
-    Harness h;
-    SetUpEngine(h.runtime(), {});
-    BootGame(h.runtime(), h.assets());
-    const auto& data = *GameDatabase::gameLevels()[0].data;
-    h.runtime().LoadSceneNow(GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())]->sceneIndex());
-    JumpSolver solver(h);
-    std::vector<JumpInput> out;
-    for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Solve(data.GetJumpData(j), 0).value_or(JumpInput{}));
-    return out;
-}
-
 // Takes a screenshot `after` frames from now, stepping until it is written.
 bool Shoot(Harness& h, DesktopPlatform& p, const std::string& path, int after) {
     p.RequestScreenshot(path, p.framesPresented() + after);
@@ -50,7 +38,9 @@ bool Shoot(Harness& h, DesktopPlatform& p, const std::string& path, int after) {
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : ".";
     Preferences::Use(nullptr);
-    auto inputs = SolveLevel0();
+    std::vector<JumpInput> inputs;
+    for (const auto& in : JumpSolver::SolveLevel(GameMode::Standard, 0, JumpSolver::LandsInZone))
+        inputs.push_back(in.value_or(JumpInput{}));
     Harness h;
     EngineSetupOptions setup;
     setup.headless = false;

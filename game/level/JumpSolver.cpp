@@ -5,7 +5,12 @@
 #include "engine/core/Time.h"
 #include "game/character/Character.h"
 #include "game/core/Configuration.h"
+#include "engine/platform/EngineSetup.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/data/LocationData.h"
 #include "game/level/GameLevelCoordinator.h"
+#include "game/level/LevelBoot.h"
 
 namespace salto {
 
@@ -168,6 +173,23 @@ std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel
         }
     if (attempts) *attempts = n;
     return found;
+}
+
+std::vector<std::optional<JumpInput>> JumpSolver::SolveLevel(GameMode mode, int levelIndex,
+                                                             const std::function<bool(const JumpOutcome&)>& accept,
+                                                             int skillLevel) {
+    std::vector<std::optional<JumpInput>> out;
+    Harness h;
+    SetUpEngine(h.runtime(), {});
+    if (!BootGame(h.runtime(), h.assets()).empty()) return out;
+    const auto& list = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(list.size())) return out;
+    const auto& data = *list[static_cast<std::size_t>(levelIndex)].data;
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
+    if (!h.runtime().LoadSceneNow(location->sceneIndex()).empty()) return out;
+    JumpSolver solver(h);
+    for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Search(data.GetJumpData(j), skillLevel, accept));
+    return out;
 }
 
 }  // namespace salto

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/CharacterSettings.h"
+#include "game/core/GameMode.h"
 #include "game/core/JumpResult.h"
 #include "game/core/JumpSettings.h"
 #include "game/data/JumpData.h"
@@ -60,6 +61,13 @@ public:
     // a miss or a fall).
     std::optional<JumpInput> Search(const JumpData& jump, int skillLevel, const std::function<bool(const JumpOutcome&)>& accept,
                                     bool isHandstand = false, int* attempts = nullptr);
+
+    // Solves every jump of a level in a headless runtime of its own, booted from the content: the
+    // solver runs the character alone, which must not disturb a level being played elsewhere.
+    static std::vector<std::optional<JumpInput>> SolveLevel(GameMode mode, int levelIndex,
+                                                            const std::function<bool(const JumpOutcome&)>& accept,
+                                                            int skillLevel = 0);
+    static bool LandsInZone(const JumpOutcome& o) { return o.inZone; }
 
 private:
     Harness& _harness;

@@ -31,19 +31,13 @@ std::unique_ptr<Harness> BootHarness() {
     return h;
 }
 
-// Solving runs the character alone, so it happens in a runtime of its own.
 std::vector<JumpInput> SolveLevel(int levelIndex, const std::function<bool(const JumpOutcome&)>& accept) {
-    auto h = BootHarness();
-    const auto& data = *GameDatabase::gameLevels()[static_cast<std::size_t>(levelIndex)].data;
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-    EXPECT_EQ(h->runtime().LoadSceneNow(location->sceneIndex()), "");
-    JumpSolver solver(*h);
     std::vector<JumpInput> inputs;
-    for (int j = 0; j < data.levelJumpCount(); ++j) {
-        auto found = solver.Search(data.GetJumpData(j), 0, accept);
-        EXPECT_TRUE(found.has_value()) << "jump " << j + 1;
+    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, levelIndex, accept)) {
+        EXPECT_TRUE(found.has_value()) << "jump " << inputs.size() + 1;
         inputs.push_back(found.value_or(JumpInput{}));
     }
+    EXPECT_FALSE(inputs.empty());
     return inputs;
 }
 
