@@ -13,7 +13,6 @@ void Component::SetEnabled(bool enabled) {
     if (!_object->runtime().activationSuspended()) _object->SyncSelf(true, true);
 }
 
-bool Component::isActiveAndEnabled() const { return _enabled && _object->activeInHierarchy() && !_destroyed; }
 
 RoutineId Component::StartRoutine(Routine routine) { return runtime().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineId id) { runtime().StopRoutine(id); }

@@ -27,7 +27,7 @@ public:
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const;  // inline, below
 
     // Serialized fields and bindable operations, declared once per class.
     virtual void Reflect(Reflector&) {}
@@ -44,9 +44,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The default hooks record that the class does not use them, so the runtime stops calling them
+    // (most components of a scene are renderers and colliders with no per-frame work). Overrides
+    // therefore never call these base versions.
+    virtual void FixedUpdate() { _unusedHooks |= HOOK_FIXED_UPDATE; }
+    virtual void Update() { _unusedHooks |= HOOK_UPDATE; }
+    virtual void LateUpdate() { _unusedHooks |= HOOK_LATE_UPDATE; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -65,6 +68,8 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _startQueued = false;
+    static constexpr unsigned char HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4;
+    unsigned char _unusedHooks = 0;
 };
 
 }  // namespace salto
@@ -72,6 +77,8 @@ private:
 #include "engine/core/Object.h"
 
 namespace salto {
+inline bool Component::isActiveAndEnabled() const { return _enabled && !_destroyed && _object->activeInHierarchy(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return _object->GetComponent<T>();

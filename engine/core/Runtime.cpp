@@ -95,7 +95,26 @@ void Runtime::ResumeActivation(const std::vector<Object*>& newRoots) {
     for (Object* r : newRoots) r->SyncTree(false, true);
 }
 
-void Runtime::RegisterComponent(Component* c) { _components.push_back(c); }
+void Runtime::RegisterComponent(Component* c) {
+    _components.push_back(c);
+    _fixedList.push_back(c);
+    _updateList.push_back(c);
+    _lateList.push_back(c);
+}
+
+void Runtime::RunHook(std::vector<Component*>& list, void (Component::*hook)(), unsigned char flag) {
+    bool unused = false;
+    // By index: a hook may create components, which only join the lists at the end.
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->_started || c->_destroyed || !c->isActiveAndEnabled()) continue;
+        (c->*hook)();
+        unused = unused || (c->_unusedHooks & flag);
+    }
+    if (unused)
+        list.erase(std::remove_if(list.begin(), list.end(), [flag](Component* c) { return (c->_unusedHooks & flag) != 0; }),
+                   list.end());
+}
 
 void Runtime::QueueStart(Component* c) {
     if (c->_started || c->_startQueued) return;
@@ -121,10 +140,7 @@ void Runtime::RunStarts() {
 void Runtime::RunFixedStep() {
     Time::_inFixedStep = true;
     Time::_deltaTime = Time::FIXED_STEP;
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHook(_fixedList, &Component::FixedUpdate, Component::HOOK_FIXED_UPDATE);
     for (auto& s : _systems) s.system->FixedStep(Time::FIXED_STEP);
     Time::_inFixedStep = false;
 }
@@ -150,19 +166,13 @@ void Runtime::Frame(double realDelta) {
     for (auto& s : _systems) s.system->DispatchInput();
 
     RunStarts();
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->Update();
-    }
+    RunHook(_updateList, &Component::Update, Component::HOOK_UPDATE);
 
     ResumeRoutines();
 
     for (auto& s : _systems) s.system->Animate(Time::_deltaTime);
 
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && c->_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunHook(_lateList, &Component::LateUpdate, Component::HOOK_LATE_UPDATE);
 
     for (auto& s : _systems) s.system->Render(Time::_interpolation);
 
@@ -315,9 +325,9 @@ void Runtime::DestroyImmediate(Object* obj) {
 void Runtime::Compact() {
     CompactRoutines();
     // Null out dead components, unlink dead objects, then free them.
-    for (auto& c : _components)
-        if (c && c->_destroyed) c = nullptr;
-    _components.erase(std::remove(_components.begin(), _components.end(), nullptr), _components.end());
+    auto dead = [](Component* c) { return c == nullptr || c->_destroyed; };
+    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     for (auto& o : _objects) {
         if (!o->_destroyed) {
             auto& comps = o->_components;

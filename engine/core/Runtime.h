@@ -129,6 +129,9 @@ private:
     void QueueStart(Component* c);
     void RunStarts();
     void RunFixedStep();
+    // Calls `hook` on the live, started components of `list`; drops those whose class turned out not
+    // to use it.
+    void RunHook(std::vector<Component*>& list, void (Component::*hook)(), unsigned char flag);
     void ResumeRoutines();
     void FlushDestroyed();
     void Compact();
@@ -141,6 +144,8 @@ private:
     std::vector<std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components;  // creation order; nulls compacted at frame end
+    // Creation-order lists of the components that may still use each per-frame hook.
+    std::vector<Component*> _fixedList, _updateList, _lateList;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startScratch;
     std::vector<Object*> _pendingDestroy;
