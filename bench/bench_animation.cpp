@@ -1,6 +1,8 @@
 // Evaluating a 20-bone humanoid with a blend in progress: goal under 10 us, no allocation.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -9,21 +11,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Runtime.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement new takes its memory from malloc, so free is the matching release; GCC only sees
-// the inlined pair and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace salto;
 
@@ -79,12 +66,12 @@ void BM_AnimatorHumanoidBlend(benchmark::State& state) {
     animator->Update(1.0f / 60);
     if (!animator->isInTransition()) state.SkipWithError("no blend in progress");
 
-    long before = gAllocations.load();
+    long before = bench::gAllocations.load();
     for (auto _ : state) {
         animator->Update(1.0f / 60);
         benchmark::DoNotOptimize(bones[4]->transform().localRotation());
     }
-    long allocations = gAllocations.load() - before;
+    long allocations = bench::gAllocations.load() - before;
     if (!animator->isInTransition()) state.SkipWithError("the blend ended during the run");
     state.counters["allocs_per_eval"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

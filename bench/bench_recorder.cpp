@@ -1,6 +1,8 @@
 // Recording one frame of a 20-part character, and replaying one: goal under 2 us each, no allocation.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchAllocations.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -18,21 +20,6 @@
 #include "game/level/JumpRecord.h"
 #include "game/level/JumpRecorder.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacement new takes its memory from malloc, so free is the matching release; GCC only sees
-// the inlined pair and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace salto;
 namespace fs = std::filesystem;
@@ -137,7 +124,7 @@ private:
 };
 
 void ReportAllocations(benchmark::State& state, long before) {
-    state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(bench::gAllocations.load() - before);
 }
 
 // The sample itself: the world pose is already known (no part moved since the last read).
@@ -145,7 +132,7 @@ void BM_RecordFrame_StillPose(benchmark::State& state) {
     Rig rig;
     JumpRecord& record = *rig.recorder->jumpRecord();
     rig.recorder->StartRecording({}, 0, {});
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         if (record.recordedFrameCount() >= JumpRecord::MAX_FRAME_COUNT) record.Clear();
         record.RecordFrame();
@@ -164,7 +151,7 @@ void BM_RecordFrame_AnimatedPose(benchmark::State& state) {
     rig.Animate(7);
     Transform* pelvis = rig.model_[0];
     float angle = 0;
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         angle += 0.5f;
         pelvis->SetLocalRotation(math::Euler({0, 0, angle}));
@@ -187,7 +174,7 @@ void BM_ReplayFrame(benchmark::State& state) {
         record.RecordFrame();
     }
     rig.recorder->StopRecording();
-    const long before = gAllocations.load();
+    const long before = bench::gAllocations.load();
     for (auto _ : state) {
         rig.recorder->ShowLastRecord();
         benchmark::ClobberMemory();

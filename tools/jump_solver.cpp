@@ -10,7 +10,6 @@
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/Preferences.h"
 #include "game/data/GameDatabase.h"
-#include "game/data/LocationData.h"
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 
@@ -58,8 +57,7 @@ int main(int argc, char** argv) {
     for (int l = 0; l < static_cast<int>(levels.size()); ++l) {
         if (level >= 0 && l != level) continue;
         const auto& data = *levels[static_cast<std::size_t>(l)].data;
-        const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-        if (std::string err = harness.runtime().LoadSceneNow(location->sceneIndex()); !err.empty()) {
+        if (std::string err = LoadLevelLocation(harness.runtime(), data); !err.empty()) {
             std::fprintf(stderr, "jump_solver: %s\n", err.c_str());
             return 1;
         }

@@ -8,7 +8,6 @@
 #include "engine/platform/EngineSetup.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
-#include "game/data/LocationData.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 
@@ -185,8 +184,7 @@ std::vector<std::optional<JumpInput>> JumpSolver::SolveLevel(GameMode mode, int 
     const auto& list = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
     if (levelIndex < 0 || levelIndex >= static_cast<int>(list.size())) return out;
     const auto& data = *list[static_cast<std::size_t>(levelIndex)].data;
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-    if (!h.runtime().LoadSceneNow(location->sceneIndex()).empty()) return out;
+    if (!LoadLevelLocation(h.runtime(), data).empty()) return out;
     JumpSolver solver(h);
     for (int j = 0; j < data.levelJumpCount(); ++j) out.push_back(solver.Search(data.GetJumpData(j), skillLevel, accept));
     return out;

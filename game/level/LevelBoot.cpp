@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
 #include "game/data/LocationData.h"
 #include "game/data/SettingsManager.h"
 #include "game/level/GameLevelCoordinator.h"
@@ -29,6 +30,11 @@ std::string BootGame(Runtime& rt, AssetDatabase& assets) {
     return {};
 }
 
+std::string LoadLevelLocation(Runtime& rt, const GameLevelData& level) {
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(level.locationNumber())];
+    return rt.LoadSceneNow(location->sceneIndex());
+}
+
 LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
     LevelBootResult result;
     const auto& levels = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
@@ -37,8 +43,9 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
                        std::to_string(levels.size()) + ")";
         return result;
     }
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(levels[static_cast<std::size_t>(levelIndex)].data->locationNumber())];
-    std::string err = rt.LoadSceneNow(location->sceneIndex());
+    const GameLevelData& data = *levels[static_cast<std::size_t>(levelIndex)].data;
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
+    std::string err = LoadLevelLocation(rt, data);
     if (!err.empty()) {
         result.error = err;
         return result;

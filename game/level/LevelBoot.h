@@ -13,6 +13,7 @@ namespace salto {
 class Runtime;
 class AssetDatabase;
 class GameLevelCoordinator;
+class GameLevelData;
 
 // The game's scene list: index 0 is the game scene, locations follow (LocationData::sceneIndex).
 struct SceneList {
@@ -31,6 +32,8 @@ struct LevelBootResult {
 // Initialises the progress store from the content (once per run), installs the scene list and
 // loads the game scene. Returns "" or the error.
 std::string BootGame(Runtime& runtime, AssetDatabase& assets);
+// Loads the location scene of a level (replacing the previous location). Returns "" or the error.
+std::string LoadLevelLocation(Runtime& runtime, const GameLevelData& level);
 // Loads the level's location and starts the level. BootGame must have run.
 LevelBootResult StartLevel(Runtime& runtime, int levelIndex, GameMode mode);
 

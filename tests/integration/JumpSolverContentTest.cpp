@@ -6,7 +6,6 @@
 #include "engine/platform/Preferences.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
-#include "game/data/LocationData.h"
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 
@@ -44,8 +43,7 @@ TEST_P(AuthoredJumps, EveryJumpCanBeLandedAtSkillZero) {
     const auto& list = GetParam().mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
     if (GetParam().level >= static_cast<int>(list.size())) GTEST_SKIP() << "the content has fewer levels";
     const auto& data = *list[static_cast<std::size_t>(GetParam().level)].data;
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-    ASSERT_EQ(h.runtime().LoadSceneNow(location->sceneIndex()), "");
+    ASSERT_EQ(LoadLevelLocation(h.runtime(), data), "");
     JumpSolver solver(h);
     for (int j = 0; j < data.levelJumpCount(); ++j) {
         int attempts = 0;

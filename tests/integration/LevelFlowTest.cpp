@@ -19,7 +19,6 @@
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
-#include "game/data/LocationData.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/JumpRecorder.h"
 #include "game/level/JumpSolver.h"
@@ -71,8 +70,7 @@ const Solved& SolvedLevel0() {
             s.error = BootGame(h.runtime(), h.assets());
             if (s.error.empty()) {
                 const GameLevelData& data = *GameDatabase::gameLevels()[0].data;
-                const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-                s.error = h.runtime().LoadSceneNow(location->sceneIndex());
+                s.error = LoadLevelLocation(h.runtime(), data);
                 JumpSolver solver(h);
                 for (int j = 0; s.error.empty() && j < data.levelJumpCount(); ++j) {
                     std::optional<JumpInput> in = QuickLanding(solver, data.GetJumpData(j));
