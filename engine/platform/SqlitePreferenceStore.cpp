@@ -263,22 +263,44 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::CheckAndPrepare() {
     return {};
 }
 
+void SqlitePreferenceStore::WarnOnce(int rc, const std::string& message) {
+    // A full disk fails some writes and lets others through; one line per kind keeps the log readable.
+    if (!_warnedFaults.insert(rc & 0xff).second) return;
+    std::fprintf(stderr, "salto: warning: %s\n", message.c_str());
+}
+
 bool SqlitePreferenceStore::ExecStep(sqlite3_stmt* stmt, std::string_view key, const char* what) {
     const int rc = sqlite3_step(stmt);
     std::string message = rc == SQLITE_DONE ? std::string() : std::string(sqlite3_errmsg(_db));
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc == SQLITE_DONE) {
-        _writeFailing = false;
-        return true;
-    }
-    // One warning per run of failures (a full disk would otherwise flood the log); the value still
-    // holds in memory for this session.
-    if (!_writeFailing)
-        std::fprintf(stderr, "salto: warning: could not %s preference '%.*s' in %s: %s\n", what,
-                     static_cast<int>(key.size()), KeyData(key), _path.c_str(), message.c_str());
-    _writeFailing = true;
+    if (rc == SQLITE_DONE) return true;
+    // The value still holds in memory for this session.
+    WarnOnce(rc, "could not " + std::string(what) + " preference '" + std::string(key) + "' in " + _path.string() +
+                     ": " + message + " (later failures of this kind are not reported)");
     return false;
+}
+
+void SqlitePreferenceStore::BeginBatch() {
+    if (_batchDepth++ > 0 || _db == nullptr) return;
+    // IMMEDIATE takes the write lock now, so the batch cannot fail half-way for want of it.
+    const int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    _inTransaction = rc == SQLITE_OK;
+    if (!_inTransaction)
+        WarnOnce(rc, "could not start a transaction in " + _path.string() + ": " + sqlite3_errmsg(_db) +
+                         "; its writes are saved one by one");
+}
+
+void SqlitePreferenceStore::CommitBatch() {
+    if (_batchDepth == 0 || --_batchDepth > 0 || !_inTransaction) return;
+    _inTransaction = false;
+    // A failed write may already have rolled the transaction back; then there is nothing to commit.
+    if (sqlite3_get_autocommit(_db) != 0) return;
+    const int rc = sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return;
+    WarnOnce(rc, "could not save a group of preferences in " + _path.string() + ": " + sqlite3_errmsg(_db) +
+                     " (later failures of this kind are not reported)");
+    sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key, int defaultValue) {

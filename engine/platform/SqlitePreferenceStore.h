@@ -9,10 +9,15 @@
 // (a lock held by another process, an unwritable directory) leave the file alone; the store then
 // keeps values in memory for this session only. Either way one warning goes to stderr and
 // `warning()` repeats it.
+//
+// A batch (BeginBatch ... CommitBatch) is one SQLite transaction. A write that fails later on (a
+// full disk) keeps the value in memory for the session; each kind of failure is reported once
+// per run, however writes succeed and fail in turn.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/platform/Preferences.h"
@@ -43,6 +48,8 @@ public:
     void SetInt(std::string_view key, int value) override;
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
+    void BeginBatch() override;
+    void CommitBatch() override;
 
     const std::filesystem::path& path() const { return _path; }
     const std::string& warning() const { return _warning; }
@@ -63,6 +70,9 @@ private:
     OpenOutcome Fail(int rc, const std::string& what);
     void Close();
     bool ExecStep(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    // Prints a write-time warning unless one of the same kind (SQLite's primary result code)
+    // was printed before in this run.
+    void WarnOnce(int rc, const std::string& message);
 
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
@@ -70,7 +80,9 @@ private:
     sqlite3* _db = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;
-    bool _writeFailing = false;  // mute repeated write warnings until a write succeeds again
+    std::set<int> _warnedFaults;  // primary result codes already reported
+    int _batchDepth = 0;
+    bool _inTransaction = false;  // the outermost batch opened a transaction
     std::map<std::string, int, std::less<>> _cache;
 };
 

@@ -45,6 +45,7 @@ void CharacterStyleManager::Reflect(Reflector& r) {
 }
 
 void CharacterStyleManager::DressUpCharacter() {
+    GameDatabase::CheckStyleSelection(_skinMaterials.size(), _hairMaterials.size());
     if (!_skinMaterials.empty())
         _localMaterials[SKIN_SLOT] = _skinMaterials[Selection(GameDatabase::currentSkinColorIndex(), _skinMaterials.size())];
     if (!_hairMaterials.empty())

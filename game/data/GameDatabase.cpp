@@ -6,6 +6,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/core/Configuration.h"
+#include "game/data/StoredValue.h"
 
 namespace salto {
 
@@ -103,11 +104,16 @@ void GameDatabase::BindData(const AssetRef<GameDatabaseData>& data) {
 
 void GameDatabase::GetSavedData() {
     State& s = S();
+    // Values that index the content are checked against it (StoredValue), so no stored number can
+    // open a level that does not exist or dress the character in a cloth that is gone.
+    const std::size_t classicCount = s.gameLevels.size();
     s.coinCount = Preferences::GetInt(COIN_COUNT_KEY, 0);
-    s.levelCompletedCount = Preferences::GetInt(LEVEL_COMPLETED_COUNT_KEY, 1);
-    s.lastGameLevelStandardIndex = Preferences::GetInt(LAST_GAME_LEVEL_NUMBER_KEY, 0);
-    s.lastGameLevelFreedomIndex = Preferences::GetInt(LAST_GAME_LEVEL_FREEDOM_INDEX_KEY, 0);
-    s.currentClothIndex = Preferences::GetInt(CURRENT_CLOTH_INDEX_KEY, 0);
+    s.levelCompletedCount =
+        StoredValue::InRange(LEVEL_COMPLETED_COUNT_KEY, 1, 1, std::max(1, static_cast<int>(classicCount)));
+    s.lastGameLevelStandardIndex = StoredValue::Index(LAST_GAME_LEVEL_NUMBER_KEY, 0, classicCount);
+    s.lastGameLevelFreedomIndex = StoredValue::Index(LAST_GAME_LEVEL_FREEDOM_INDEX_KEY, 0, s.gameLevelsFreedom.size());
+    s.currentClothIndex = StoredValue::Index(CURRENT_CLOTH_INDEX_KEY, 0, s.clothes.size());
+    // The skin and hair lists belong to the character: CheckStyleSelection checks these two.
     s.currentSkinColorIndex = Preferences::GetInt(CURRENT_SKIN_COLOR_INDEX_KEY, 0);
     s.currentHairColorIndex = Preferences::GetInt(CURRENT_HAIR_COLOR_INDEX_KEY, 0);
     s.gameSettings.selectedDayTime = Preferences::GetInt(CURRENT_DAY_TIME_KEY, 0) != 0 ? DayTime::Night : DayTime::Day;
@@ -123,12 +129,25 @@ void GameDatabase::GetSavedData() {
     for (std::size_t i = 1; i < s.clothes.size(); ++i)
         s.clothes[i].unlocked = Preferences::GetInt(ClothKey(static_cast<int>(i)), 0) == 1;
 
-    s.skills.flipSpeed = Preferences::GetInt(FLIP_SPEED_KEY, 0);
-    s.skills.maxFlipSpeed = Preferences::GetInt(MAX_FLIP_SPEED_KEY, 0);
-    s.skills.jumpPower = Preferences::GetInt(JUMP_POWER_KEY, 0);
-    s.skills.maxJumpPower = Preferences::GetInt(MAX_JUMP_POWER_KEY, 0);
+    // The level bought bounds the level in use.
+    const int flipSpeed = Preferences::GetInt(FLIP_SPEED_KEY, 0);
+    s.skills.maxFlipSpeed = StoredValue::InRange(MAX_FLIP_SPEED_KEY, 0, 0, Configuration::MAX_SKILL_POINTS);
+    s.skills.flipSpeed = StoredValue::Checked(FLIP_SPEED_KEY, flipSpeed, 0, 0, s.skills.maxFlipSpeed);
+    const int jumpPower = Preferences::GetInt(JUMP_POWER_KEY, 0);
+    s.skills.maxJumpPower = StoredValue::InRange(MAX_JUMP_POWER_KEY, 0, 0, Configuration::MAX_SKILL_POINTS);
+    s.skills.jumpPower = StoredValue::Checked(JUMP_POWER_KEY, jumpPower, 0, 0, s.skills.maxJumpPower);
     s.gameSettings.isTutorialCompleted = Preferences::GetInt(IS_TUTORIAL_COMPLETED_KEY, 0) == 1;
-    s.currentLanguageIndex = Preferences::GetInt(CURRENT_LANGUAGE_INDEX_KEY, 0);
+    s.currentLanguageIndex =
+        StoredValue::InRange(CURRENT_LANGUAGE_INDEX_KEY, 0, 0, Configuration::LANGUAGE_COUNT - 1);
+}
+
+void GameDatabase::CheckStyleSelection(std::size_t skinColorCount, std::size_t hairColorCount) {
+    const auto last = [](std::size_t count) { return static_cast<int>(std::min<std::size_t>(count, INT32_MAX)) - 1; };
+    State& s = S();
+    s.currentSkinColorIndex =
+        StoredValue::Checked(CURRENT_SKIN_COLOR_INDEX_KEY, s.currentSkinColorIndex, 0, 0, last(skinColorCount));
+    s.currentHairColorIndex =
+        StoredValue::Checked(CURRENT_HAIR_COLOR_INDEX_KEY, s.currentHairColorIndex, 0, 0, last(hairColorCount));
 }
 
 // ---- reads ----
@@ -227,12 +246,14 @@ void GameDatabase::SetJumpPower(int newJumpPower) {
 }
 
 void GameDatabase::AddFlipSpeed() {
+    Preferences::Batch purchase;  // the level in use and the level bought, together
     SetFlipSpeed(S().skills.flipSpeed + 1);
     S().skills.maxFlipSpeed += 1;
     Preferences::SetInt(MAX_FLIP_SPEED_KEY, S().skills.maxFlipSpeed);
 }
 
 void GameDatabase::AddJumpPower() {
+    Preferences::Batch purchase;
     SetJumpPower(S().skills.jumpPower + 1);
     S().skills.maxJumpPower += 1;
     Preferences::SetInt(MAX_JUMP_POWER_KEY, S().skills.maxJumpPower);

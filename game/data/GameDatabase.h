@@ -1,6 +1,7 @@
 #pragma once
 // The player's progress and selections, and the content paired with them. Read by every part;
 // changed only through the operations here, each of which persists its value at once.
+#include <cstddef>
 #include <vector>
 
 #include "engine/assets/Reflect.h"
@@ -75,6 +76,10 @@ public:
     static bool UnlockCloth(int clothIndex);
     static void SetLanguageIndex(int newLanguageIndex);
     static void CompleteTutorial();
+
+    // The skin and hair lists live on the character: it reports their sizes before it dresses, and
+    // a stored selection outside them falls back to 0 (one warning naming the key; nothing written).
+    static void CheckStyleSelection(std::size_t skinColorCount, std::size_t hairColorCount);
 
     // Raised after the new value has been stored and persisted.
     static inline Event<> OnCoinCountChanged;

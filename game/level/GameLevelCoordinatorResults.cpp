@@ -1,4 +1,5 @@
 // The end of a classic level and the ways out of a level.
+#include "engine/platform/Preferences.h"
 #include "game/audio/SoundSourceController.h"
 #include "game/data/GameDatabase.h"
 #include "game/level/GameLevelCoordinator.h"
@@ -19,12 +20,17 @@ void GameLevelCoordinator::LevelFailed() {
 void GameLevelCoordinator::LevelCompleted() {
     _soundSourceGameplay0->PlayAudioClip(4);
     int c = GetCoinCountFromScore();
-    GameDatabase::AddCoins(c);
-    if (_currentGameLevelIndex >= GameDatabase::LevelCompletedCount() - 1)
-        GameDatabase::SetLevelCompletedCount(_currentGameLevelIndex + 2);
-    if (_score > _bestScore) {
-        _bestScore = _score;
-        GameDatabase::SetBestScoreForGameLevel(_currentGameLevelIndex, _score);
+    {
+        // The reward, the next level and the best score are one result: stored whole or not at all,
+        // so a process killed half-way cannot keep the coins and lose the unlock (and pay again).
+        Preferences::Batch levelResult;
+        GameDatabase::AddCoins(c);
+        if (_currentGameLevelIndex >= GameDatabase::LevelCompletedCount() - 1)
+            GameDatabase::SetLevelCompletedCount(_currentGameLevelIndex + 2);
+        if (_score > _bestScore) {
+            _bestScore = _score;
+            GameDatabase::SetBestScoreForGameLevel(_currentGameLevelIndex, _score);
+        }
     }
     _gameplayPage->gameObject()->SetActive(false);
     _resultPageCompleted->gameObject()->SetActive(true);

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -253,6 +255,113 @@ TEST_F(SqlitePreferenceStoreTest, UnusableLocationKeepsValuesInMemoryAndTouchesN
     EXPECT_EQ(test::ReadFile(_dir.path() / "file"), "not a directory");
     EXPECT_TRUE(fs::is_directory(_dir.path() / "dir" / "prefs.db"));
     EXPECT_FALSE(fs::exists(_dir.path() / "dir" / "prefs.db.damaged-1"));
+}
+
+// Runs `body` in a child process that is killed (SIGKILL) when it returns, as a crash would.
+void InKilledChild(const std::function<void()>& body) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        body();
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+}
+
+TEST_F(SqlitePreferenceStoreTest, ABatchIsStoredWholeOrNotAtAll) {
+    const fs::path dir = _dir.path();
+    // Killed inside an open batch (the nested one already closed): none of its writes survive,
+    // the write before it does.
+    InKilledChild([dir] {
+        auto* store = new SqlitePreferenceStore(dir);
+        store->SetInt("before", 1);
+        store->BeginBatch();
+        store->SetInt("CoinCount", 40);
+        store->BeginBatch();
+        store->SetInt("LevelCompletedCount", 2);
+        store->CommitBatch();  // inner: nothing reaches the disk yet
+        store->SetInt("GameLevels0BestScore", 900);
+    });
+    {
+        SqlitePreferenceStore store(dir);
+        EXPECT_EQ(store.warning(), "");
+        EXPECT_EQ(store.GetInt("before", 0), 1);
+        for (const char* key : {"CoinCount", "LevelCompletedCount", "GameLevels0BestScore"})
+            EXPECT_FALSE(store.HasKey(key)) << key;
+    }
+    // Killed right after the outermost commit returned: all of it is there.
+    InKilledChild([dir] {
+        auto* store = new SqlitePreferenceStore(dir);
+        store->BeginBatch();
+        store->SetInt("CoinCount", 40);
+        EXPECT_EQ(store->GetInt("CoinCount", 0), 40);  // reads inside a batch see its writes
+        store->SetInt("LevelCompletedCount", 2);
+        store->DeleteKey("before");
+        store->CommitBatch();
+    });
+    SqlitePreferenceStore store(dir);
+    EXPECT_EQ(store.GetInt("CoinCount", 0), 40);
+    EXPECT_EQ(store.GetInt("LevelCompletedCount", 0), 2);
+    EXPECT_FALSE(store.HasKey("before"));
+}
+
+TEST_F(SqlitePreferenceStoreTest, FacadeBatchCommitsToTheStoreItBeganOn) {
+    SqlitePreferenceStore store(_dir.path());
+    Preferences::Use(&store);
+    {
+        Preferences::Batch batch;
+        Preferences::SetInt("a", 1);
+        Preferences::Use(nullptr);  // the batch still ends where it began
+    }
+    Preferences::Use(nullptr);
+    // A transaction still open would keep the reopened copy from seeing the row.
+    SqlitePreferenceStore other(_dir.path());
+    EXPECT_EQ(other.GetInt("a", 0), 1);
+}
+
+// A full disk: writes beyond a file-size limit fail (EFBIG), while writes that fit still pass.
+// However failures and successes alternate, one warning of the kind is printed in the run.
+TEST_F(SqlitePreferenceStoreTest, AFullDiskIsReportedOncePerRun) {
+    const fs::path dir = _dir.path();
+    const fs::path log = dir / "stderr.txt";
+    { SqlitePreferenceStore fresh(dir); }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FILE* out = std::freopen(log.c_str(), "w", stderr);
+        if (out == nullptr) _exit(2);
+        SqlitePreferenceStore store(dir);
+        if (!store.persistent()) _exit(4);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        for (int i = 0; i < 3000; ++i) {
+            // New keys grow the file until it is full; rewriting an early key may still fit.
+            store.SetInt("a-long-key-that-fills-the-pages-quickly-" + std::to_string(i), i);
+            store.SetInt("small", i);
+            store.BeginBatch();
+            store.SetInt("batched-" + std::to_string(i), i);
+            store.CommitBatch();
+        }
+        std::fflush(stderr);
+        _exit(store.GetInt("a-long-key-that-fills-the-pages-quickly-2999", 0) == 2999 ? 0 : 5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "values must stay in memory when the disk is full";
+    const std::string err = test::ReadFile(log);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = err.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(err.substr(start, end - start));
+    ASSERT_FALSE(lines.empty()) << "a full disk must be reported";
+    EXPECT_LE(lines.size(), 3u) << err.substr(0, 2000);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        for (std::size_t j = i + 1; j < lines.size(); ++j)
+            EXPECT_NE(lines[i].substr(0, 40), lines[j].substr(0, 40)) << "the same kind twice:\n" << err;
 }
 
 }  // namespace

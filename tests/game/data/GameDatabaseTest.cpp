@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "game/core/Configuration.h"
 #include "game/data/DataTestContent.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/StoredValue.h"
 
 namespace salto {
 namespace {
@@ -20,6 +24,7 @@ class GameDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameDatabase::ResetForTests();
+        StoredValue::ResetForTests();
         Preferences::Use(&store);
     }
     void TearDown() override {
@@ -107,7 +112,9 @@ TEST_F(GameDatabaseTest, LoadsStoredValuesWithTheirConversions) {
         {"IsTutorialCompleted", 1},   {"CurrentLanguageIndex", 5},
     };
     for (const auto& [key, value] : stored) store.SetInt(key, value);
-    Init();
+    DataShape twoFreedomLevels;
+    twoFreedomLevels.freedomLevels = 2;
+    Init(twoFreedomLevels);
 
     EXPECT_EQ(GameDatabase::coinCount(), 1234);
     EXPECT_EQ(GameDatabase::LevelCompletedCount(), 3);
@@ -295,6 +302,106 @@ TEST_F(GameDatabaseTest, LanguageChangeIsAnnouncedAfterItIsStored) {
     };
     GameDatabase::SetLanguageIndex(6);
     EXPECT_EQ(calls, 1);
+}
+
+// A stored value that indexes the content must never keep the game from starting: out of range,
+// it loads as its default, with one warning naming the key, and the store is left as it was.
+TEST_F(GameDatabaseTest, StoredValuesOutsideTheContentLoadAsTheirDefaultsWithOneWarningEach) {
+    struct Case {
+        const char* key;
+        int stored;
+        int (*read)();
+        int expected;
+    };
+    // Content: 3 classic levels, 1 freedom level, 4 clothes, 7 languages, skill levels 0..6.
+    const Case cases[] = {
+        {"LastGameLevelNumber", 3, [] { return GameDatabase::lastGameLevelStandardIndex(); }, 0},
+        {"LastGameLevelFreedomIndex", -1, [] { return GameDatabase::lastGameLevelFreedomIndex(); }, 0},
+        {"LevelCompletedCount", 0, [] { return GameDatabase::LevelCompletedCount(); }, 1},
+        {"LevelCompletedCount", 4, [] { return GameDatabase::LevelCompletedCount(); }, 1},
+        {"CurrentClothIndex", 4, [] { return GameDatabase::currentClothIndex(); }, 0},
+        {"CurrentLanguageIndex", 7, [] { return GameDatabase::currentLanguageIndex(); }, 0},
+        {"MaxFlipSpeed", 7, [] { return GameDatabase::skills().maxFlipSpeed; }, 0},
+        {"MaxJumpPower", INT32_MIN, [] { return GameDatabase::skills().maxJumpPower; }, 0},
+        // The level in use cannot pass the level bought (0 here).
+        {"FlipSpeed", 1, [] { return GameDatabase::skills().flipSpeed; }, 0},
+        {"JumpPower", -2, [] { return GameDatabase::skills().jumpPower; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+        GameDatabase::ResetForTests();
+        StoredValue::ResetForTests();
+        store.Clear();
+        store.SetInt(c.key, c.stored);
+        ::testing::internal::CaptureStderr();
+        Init();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.read(), c.expected);
+        const std::string expectedStart =
+            "salto: warning: stored value " + std::to_string(c.stored) + " of '" + c.key + "' is outside ";
+        EXPECT_EQ(err.substr(0, expectedStart.size()), expectedStart);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+        EXPECT_EQ(store.GetInt(c.key, 12345), c.stored) << "loading must not write";
+    }
+}
+
+TEST_F(GameDatabaseTest, StoredValuesAtTheEdgesOfTheContentLoadAsStored) {
+    const std::vector<std::pair<const char*, int>> stored = {
+        {"LastGameLevelNumber", 2}, {"LevelCompletedCount", 3}, {"CurrentClothIndex", 3},
+        {"CurrentLanguageIndex", 6}, {"MaxFlipSpeed", 6},        {"FlipSpeed", 6},
+    };
+    for (const auto& [key, value] : stored) store.SetInt(key, value);
+    ::testing::internal::CaptureStderr();
+    Init();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(GameDatabase::lastGameLevelStandardIndex(), 2);
+    EXPECT_EQ(GameDatabase::LevelCompletedCount(), 3);
+    EXPECT_EQ(GameDatabase::currentClothIndex(), 3);
+    EXPECT_EQ(GameDatabase::currentLanguageIndex(), 6);
+    EXPECT_EQ(GameDatabase::skills().flipSpeed, 6);
+}
+
+TEST_F(GameDatabaseTest, StyleSelectionOutsideTheCharactersListsFallsBackOnceWhenChecked) {
+    store.SetInt("CurrentSkinColorIndex", 5);
+    store.SetInt("CurrentHairColorIndex", 1);
+    Init();
+    ::testing::internal::CaptureStderr();
+    GameDatabase::CheckStyleSelection(3, 2);
+    GameDatabase::CheckStyleSelection(3, 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GameDatabase::currentSkinColorIndex(), 0);
+    EXPECT_EQ(GameDatabase::currentHairColorIndex(), 1);
+    EXPECT_NE(err.find("'CurrentSkinColorIndex'"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+TEST_F(GameDatabaseTest, BuyingASkillLevelIsOneBatch) {
+    Init();
+    GameDatabase::AddFlipSpeed();
+    GameDatabase::AddJumpPower();
+    EXPECT_EQ(store.committedBatches(), 2);
+    EXPECT_EQ(store.batchDepth(), 0);
+}
+
+TEST(StoredValueTest, FlagsAndRangesReadFromTheStore) {
+    MemoryPreferenceStore store;
+    Preferences::Use(&store);
+    StoredValue::ResetForTests();
+    store.SetInt("on", 1);
+    store.SetInt("odd", 2);
+    store.SetInt("index", 2);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(StoredValue::Flag("on", false));
+    EXPECT_TRUE(StoredValue::Flag("absent", true));
+    EXPECT_FALSE(StoredValue::Flag("odd", false));
+    EXPECT_EQ(StoredValue::Index("index", 0, 3), 2);
+    EXPECT_EQ(StoredValue::Index("index", 1, 2), 1);
+    EXPECT_EQ(StoredValue::Index("index", 0, 0), 0);  // an empty list: nothing stored can index it
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("'odd'"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "one line for 'odd', one for 'index'; " << err;
+    StoredValue::ResetForTests();
+    Preferences::Use(nullptr);
 }
 
 }  // namespace
