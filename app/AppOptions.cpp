@@ -51,6 +51,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             if (!next(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
         } else if (a == "--level") {
             if (!next(v) || !ParseInt(v, o.level) || o.level < 0) return "--level needs a level number (0 or more)";
+        } else if (a == "--menu") {
+            o.menu = true;
         } else if (a == "--mode") {
             if (!next(o.mode) || (o.mode != "classic" && o.mode != "freedom"))
                 return "--mode is classic or freedom";
@@ -67,6 +69,7 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             if (!known) return "unknown option " + args[i];
         }
     }
+    if (o.menu && o.level >= 0) return "--menu and --level cannot be used together";
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
     return {};
 }
@@ -81,6 +84,7 @@ std::string AppUsage() {
            "  --fullscreen         open the window full screen\n"
            "  --level N            start classic level N directly (development entry)\n"
            "  --mode classic|freedom  mode for --level\n"
+           "  --menu               open the menu over the last classic level's location\n"
            "  --lang xx            system language override (en, ru, pt, es, it, fr, de)\n"
            "  --screen WxH         screen size override, e.g. 2400x1080\n"
            "  --render WxH         render resolution override\n"

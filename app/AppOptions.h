@@ -15,6 +15,7 @@ struct AppOptions {
     std::string screenshot;
     int level = -1;  // development entry: start this level directly
     std::string mode = "classic";
+    bool menu = false;  // development entry: open the menu instead of a level
 };
 
 // Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,

@@ -84,13 +84,19 @@ int main(int argc, char** argv) {
         }
         // The start-up sequence starts the ad service; until it exists the app does it here.
         if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
-        // Until the menus exist the game opens straight into a level: the one asked for, or the
-        // last classic level the player reached.
-        int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();
-        GameMode mode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
-        LevelBootResult started = StartLevel(rt, level, mode);
+        // Until the start-up sequence exists the game opens straight into the menu or a level: the
+        // one asked for, or the last classic level the player reached.
+        LevelBootResult started;
+        if (opt.menu) {
+            started.error = StartMenu(rt);
+        } else {
+            int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();
+            GameMode mode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
+            started = StartLevel(rt, level, mode);
+            if (started.error.empty()) ShowGamePages(rt);
+        }
         if (!started.error.empty()) {
-            std::fprintf(stderr, "salto: cannot start the level: %s\n", started.error.c_str());
+            std::fprintf(stderr, "salto: cannot start: %s\n", started.error.c_str());
             Preferences::Use(nullptr);
             return 1;
         }

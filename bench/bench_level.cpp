@@ -42,7 +42,7 @@ static void BM_ClassicLevelHeadless(benchmark::State& state) {
             h->StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10);
         }
         gameSeconds += Time::time() - start;
-        completed += h->runtime().Find("Game/ResultPageCompleted")->activeSelf() ? 1 : 0;
+        completed += h->runtime().Find("Game/GamePages/ResultPageCompleted")->activeSelf() ? 1 : 0;
         state.PauseTiming();
         h.reset();
         state.ResumeTiming();

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         const GameLevelData& level = *levels[static_cast<std::size_t>(opt.level)].data;
         if (opt.night) ApplyNight(rt, *GameDatabase::locations()[static_cast<std::size_t>(level.locationNumber())]);
         if (opt.noUi)
-            if (Object* page = rt.Find("Game/GameplayPage")) page->SetActive(false);
+            if (Object* page = rt.Find("Game/GamePages/GameplayPage")) page->SetActive(false);
 
         if (opt.all) {
             for (int j = 0; j < level.levelJumpCount(); ++j)

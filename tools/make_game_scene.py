@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes content/scenes/game.json: the objects that live for the whole run beside the locations —
-level coordinator, character, camera, flags, coin, effects, sound sources, recorder, pages, ads.
+level coordinator, character, camera, flags, coin, effects, sound sources, recorder, game pages, menu, ads, and the interface manager with its fade canvas.
 Generated because the recorder lists every bone of the character twice (model and ragdoll); rerun
 after changing the character prefab's skeleton. Standard library only."""
 import json
@@ -24,6 +24,9 @@ BONES = [
 GAMEPLAY_SOUNDS_0 = [("audio/takeoff.json", 0.9), ("audio/fall.json", 0.9), ("audio/landing.json", 0.9),
                      ("audio/landing_zone.json", 1.0), ("audio/level_end.json", 0.9)]
 GAMEPLAY_SOUNDS_1 = [("audio/coin.json", 0.8)]
+
+# Above the pages (gameplay 10, results 20) and the ad break (900); a shown ad (30000) stays on top.
+FADE_CANVAS_SORTING_ORDER = 1000
 
 
 def sound_source(name, sounds):
@@ -69,12 +72,38 @@ def main():
         "_flags": [{"ref": g + "Flag%d" % i} for i in range(4)],
         "_cameraController": {"ref": g + "GameCamera"},
         "_jumpRecorder": {"ref": g + "JumpRecorder"},
-        "_resultPageCompleted": {"ref": g + "ResultPageCompleted"},
-        "_resultPageFailed": {"ref": g + "ResultPageFailed"},
-        "_gameplayPage": {"ref": g + "GameplayPage"},
+        "_resultPageCompleted": {"ref": g + "GamePages/ResultPageCompleted"},
+        "_resultPageFailed": {"ref": g + "GamePages/ResultPageFailed"},
+        "_gameplayPage": {"ref": g + "GamePages/GameplayPage"},
         "_jumpDirectionArrow": {"ref": g + "JumpDirectionArrow"},
     }
     ads = {"ref": g + "AdsManager"}
+    # The game pages hang under one parent, so the interface manager shows and hides them together.
+    game_pages = {"name": "GamePages", "children": [
+        {"prefab": "prefabs/gameplay_page.json", "name": "GameplayPage"},
+        {"prefab": "prefabs/result_page_completed.json", "name": "ResultPageCompleted",
+         "overrides": [{"type": "ResultPageCompleted", "_adsManager": ads}]},
+        {"prefab": "prefabs/result_page_failed.json", "name": "ResultPageFailed",
+         "overrides": [{"type": "ResultPageFailed", "_adsManager": ads}]},
+    ]}
+    # Above every page and the ad break, below a shown ad. Hidden until the interface manager covers
+    # the screen, so a level started without it (tests, tools) is not covered.
+    fade_canvas = {"name": "FadeCanvas", "active": False, "components": [
+        {"type": "Canvas", "sortingOrder": FADE_CANVAS_SORTING_ORDER},
+        {"type": "CanvasScaler", "referenceResolution": [1920, 1080]},
+        {"type": "RectTransform"}],
+        "children": [{"name": "ObstructionPanel", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0.02, 0.03, 0.06, 0.0]}]}]}
+    canvases = [g + "GamePages/GameplayPage", g + "GamePages/ResultPageCompleted", g + "GamePages/ResultPageFailed",
+                g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas"]
+    interface = {"name": "Interface", "components": [{
+        "type": "UserInterfaceManager",
+        "_childCanvasScalers": [{"ref": c} for c in canvases],
+        "_gamePageManager": {"ref": g + "GamePages"},
+        "_menuPageManager": {"ref": g + "Menu"},
+        "_fadeCanvas": {"ref": g + "FadeCanvas"},
+        "_obstructionPanel": {"ref": g + "FadeCanvas/ObstructionPanel"}}]}
     scene = {"objects": [{
         "name": "Game",
         "components": [coordinator],
@@ -90,11 +119,11 @@ def main():
             audio,
             recorder,
             {"prefab": "prefabs/ads_manager.json", "name": "AdsManager"},
-            {"prefab": "prefabs/gameplay_page.json", "name": "GameplayPage"},
-            {"prefab": "prefabs/result_page_completed.json", "name": "ResultPageCompleted",
-             "overrides": [{"type": "ResultPageCompleted", "_adsManager": ads}]},
-            {"prefab": "prefabs/result_page_failed.json", "name": "ResultPageFailed",
-             "overrides": [{"type": "ResultPageFailed", "_adsManager": ads}]},
+            interface,
+            game_pages,
+            {"prefab": "prefabs/menu.json", "name": "Menu", "active": False,
+             "overrides": [{"type": "NavigationBar", "object": "NavigationBar", "_adsManager": ads}]},
+            fade_canvas,
         ]}]}
     with open(os.path.join(CONTENT, "scenes", "game.json"), "w") as f:
         json.dump(scene, f, indent=1)

@@ -7,9 +7,24 @@
 #include "game/data/GameLevelData.h"
 #include "game/data/LocationData.h"
 #include "game/data/SettingsManager.h"
+#include "game/data/MenuSettingsData.h"
 #include "game/level/GameLevelCoordinator.h"
+#include "game/ui/UserInterfaceManager.h"
 
 namespace salto {
+
+namespace {
+
+void PlayMusic(Runtime& rt, const AssetRef<AudioClip>& clip, float volume) {
+    auto* audio = rt.FindComponent<AudioManager>();
+    if (!audio || !clip) return;
+    if (MusicSourceController* music = audio->GetMusicSourceController(0)) {
+        music->ChangeAudioClip(clip, volume);
+        music->StartMusic();
+    }
+}
+
+}  // namespace
 
 std::string BootGame(Runtime& rt, AssetDatabase& assets) {
     if (!GameDatabase::isInit()) {
@@ -58,14 +73,35 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
     coordinator->Init();
     coordinator->StartGameLevel(levelIndex, mode, true);
     // The location's music, as the scene flow will start it after its fade-in.
-    if (auto* audio = rt.FindComponent<AudioManager>()) {
-        if (MusicSourceController* music = audio->GetMusicSourceController(0); music && location->backgroundMusic()) {
-            music->ChangeAudioClip(location->backgroundMusic(), location->backgroundMusicVolume());
-            music->StartMusic();
-        }
-    }
+    PlayMusic(rt, location->backgroundMusic(), location->backgroundMusicVolume());
     result.coordinator = coordinator;
     return result;
+}
+
+std::string StartMenu(Runtime& rt) {
+    auto* ui = rt.FindComponent<UserInterfaceManager>();
+    if (!ui) return "the game scene has no UserInterfaceManager";
+    const auto& levels = GameDatabase::gameLevels();
+    const int last = GameDatabase::lastGameLevelStandardIndex();
+    if (last < 0 || last >= static_cast<int>(levels.size()))
+        return "the last classic level " + std::to_string(last) + " is not one of the game's " +
+               std::to_string(levels.size());
+    std::string err = LoadLevelLocation(rt, *levels[static_cast<std::size_t>(last)].data);
+    if (!err.empty()) return err;
+    ui->Init();
+    ui->EnableMenuPage(false);
+    ui->ShowAll();
+    if (const auto& menu = GameDatabase::menuSettingsData())
+        PlayMusic(rt, menu->backgroundMusic(), menu->backgroundMusicVolume());
+    return {};
+}
+
+void ShowGamePages(Runtime& rt) {
+    auto* ui = rt.FindComponent<UserInterfaceManager>();
+    if (!ui) return;
+    ui->Init();
+    ui->EnableGamePage();
+    ui->ShowAll();
 }
 
 }  // namespace salto

@@ -1,7 +1,8 @@
 #pragma once
-// Starts a level straight from the content, without menus: loads the game scene (coordinator,
-// character, camera, props, pages), keeps it for the whole run, loads the level's location behind it
-// and starts the level. The app's development entry, the integration tests and the jump solver use it.
+// Starts a level or the menu straight from the content, without the start-up sequence: loads the game
+// scene (coordinator, character, camera, props, pages, menu), keeps it for the whole run, loads the
+// location behind it and starts the level or opens the menu. The app's entries, the integration tests
+// and the jump solver use it.
 #include <string>
 #include <vector>
 
@@ -36,5 +37,11 @@ std::string BootGame(Runtime& runtime, AssetDatabase& assets);
 std::string LoadLevelLocation(Runtime& runtime, const GameLevelData& level);
 // Loads the level's location and starts the level. BootGame must have run.
 LevelBootResult StartLevel(Runtime& runtime, int levelIndex, GameMode mode);
+// Opens the menu over the location of the last classic level the player reached, with the menu's
+// music, and fades the interface in. BootGame must have run. Returns "" or the error.
+std::string StartMenu(Runtime& runtime);
+// Covers the screen at once and fades it in on the game pages, as after a scene change. Does nothing
+// when the game scene has no interface manager.
+void ShowGamePages(Runtime& runtime);
 
 }  // namespace salto

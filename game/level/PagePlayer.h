@@ -11,8 +11,8 @@ class Character;
 
 class PagePlayer {
 public:
-    static constexpr const char* JUMP_BUTTON = "Game/GameplayPage/Jump/JumpButton";
-    static constexpr const char* FIRST_TRICK_BUTTON = "Game/GameplayPage/FlightTricks/FirstTrickButton";
+    static constexpr const char* JUMP_BUTTON = "Game/GamePages/GameplayPage/Jump/JumpButton";
+    static constexpr const char* FIRST_TRICK_BUTTON = "Game/GamePages/GameplayPage/FlightTricks/FirstTrickButton";
 
     PagePlayer(Harness& harness, Character& character) : _harness(harness), _character(character) {}
 

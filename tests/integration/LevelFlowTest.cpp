@@ -30,8 +30,8 @@
 namespace salto {
 namespace {
 
-constexpr const char* COMPLETED_PAGE = "Game/ResultPageCompleted";
-constexpr const char* NEXT_LEVEL_BUTTON = "Game/ResultPageCompleted/Card/NextLevelButton";
+constexpr const char* COMPLETED_PAGE = "Game/GamePages/ResultPageCompleted";
+constexpr const char* NEXT_LEVEL_BUTTON = "Game/GamePages/ResultPageCompleted/Card/NextLevelButton";
 
 // Landing sequences for every jump of classic level 0, solved once for the whole suite.
 struct Solved {
@@ -169,7 +169,7 @@ TEST_F(LevelFlowTest, ReplayHidesFlagsAndCoinThenRestartsTheJumpWithThemBack) {
     bool finished = false;
     recorder->OnShowingDidFinish += [&] { finished = true; };
 
-    UITestInput::Click(harness->runtime(), "Game/GameplayPage/General/ReplayButton");
+    UITestInput::Click(harness->runtime(), "Game/GamePages/GameplayPage/General/ReplayButton");
     harness->Step(2);
     EXPECT_FALSE(page->gameObject()->activeSelf());
     EXPECT_FALSE(coin->activeSelf());

@@ -93,28 +93,28 @@ TEST_F(LevelPlay, ClassicLevelPlayedToTheCompletedPage) {
         PlayJump(inputs[static_cast<std::size_t>(j)]);
         ASSERT_EQ(level->lifeCount(), 3) << "jump " << j + 1 << " fell";
         ASSERT_EQ(level->currentJumpIndex(), j + 1) << "jump " << j + 1 << " missed the zone";
-        EXPECT_EQ(TextAt("Game/GameplayPage/JumpResultNotification/ProgressText"),
+        EXPECT_EQ(TextAt("Game/GamePages/GameplayPage/JumpResultNotification/ProgressText"),
                   std::to_string(j + 1) + " / " + std::to_string(jumps));
         WaitForNextJump();
     }
-    Object* completed = rt().Find("Game/ResultPageCompleted");
+    Object* completed = rt().Find("Game/GamePages/ResultPageCompleted");
     ASSERT_TRUE(completed && completed->activeSelf());
-    EXPECT_FALSE(rt().Find("Game/GameplayPage")->activeSelf());
+    EXPECT_FALSE(rt().Find("Game/GamePages/GameplayPage")->activeSelf());
     const int score = level->score();
     EXPECT_GT(score, 0);
     const int reward = GameLevelCoordinator::CoinCountFromScore(score);
     EXPECT_GE(GameDatabase::coinCount(), coinsBefore + reward);  // plus any coins picked up
     EXPECT_EQ(GameDatabase::gameLevels()[0].bestScore, score);
     EXPECT_GE(GameDatabase::LevelCompletedCount(), 2);
-    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/Banner/LevelName"), "LEVEL 1");
-    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/ScoreValue"), std::to_string(score));
-    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/CoinBonus/CoinBonusText"), "+ " + std::to_string(reward));
-    EXPECT_EQ(TextAt("Game/ResultPageCompleted/Card/Lives/LifeCountText"), "3");
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageCompleted/Card/Banner/LevelName"), "LEVEL 1");
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageCompleted/Card/ScoreValue"), std::to_string(score));
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageCompleted/Card/CoinBonus/CoinBonusText"), "+ " + std::to_string(reward));
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageCompleted/Card/Lives/LifeCountText"), "3");
     // Not the last level: the next-level button is there, the row spread at -240, 0, 240.
-    EXPECT_TRUE(rt().Find("Game/ResultPageCompleted/Card/NextLevelButton")->activeSelf());
+    EXPECT_TRUE(rt().Find("Game/GamePages/ResultPageCompleted/Card/NextLevelButton")->activeSelf());
 
     // Retry starts over at jump 0 with three hearts and score 0.
-    UITestInput::Click(rt(), "Game/ResultPageCompleted/Card/RetryButton");
+    UITestInput::Click(rt(), "Game/GamePages/ResultPageCompleted/Card/RetryButton");
     harness->Step(2);
     EXPECT_FALSE(completed->activeSelf());
     EXPECT_EQ(level->currentJumpIndex(), 0);
@@ -136,11 +136,11 @@ TEST_F(LevelPlay, ThreeFallsEndInTheFailedPage) {
     }
     EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::LevelFailed);
     harness->Advance(2.0);  // not yet: 2.5 game seconds
-    EXPECT_FALSE(rt().Find("Game/ResultPageFailed")->activeSelf());
+    EXPECT_FALSE(rt().Find("Game/GamePages/ResultPageFailed")->activeSelf());
     harness->Advance(0.6);
-    EXPECT_TRUE(rt().Find("Game/ResultPageFailed")->activeSelf());
-    EXPECT_EQ(TextAt("Game/ResultPageFailed/Card/Lives/LifeCountText"), "0");
-    EXPECT_EQ(TextAt("Game/ResultPageFailed/Card/Banner/LevelName"), "LEVEL 1");
+    EXPECT_TRUE(rt().Find("Game/GamePages/ResultPageFailed")->activeSelf());
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageFailed/Card/Lives/LifeCountText"), "0");
+    EXPECT_EQ(TextAt("Game/GamePages/ResultPageFailed/Card/Banner/LevelName"), "LEVEL 1");
 }
 
 TEST_F(LevelPlay, LandingOutsideTheZoneRepeatsTheJumpWithHeartsAndCoinKept) {
@@ -162,7 +162,7 @@ TEST_F(LevelPlay, LandingOutsideTheZoneRepeatsTheJumpWithHeartsAndCoinKept) {
 
 TEST_F(LevelPlay, StanceCycleAndJumpTypeMapping) {
     StartLevel0();
-    const char* look = "Game/GameplayPage/JumpSettings/LookDirectionButton";
+    const char* look = "Game/GamePages/GameplayPage/JumpSettings/LookDirectionButton";
     struct Step {
         LookDirection look;
         bool handstand;
@@ -182,7 +182,7 @@ TEST_F(LevelPlay, StanceCycleAndJumpTypeMapping) {
 TEST_F(LevelPlay, RestartButtonIsHiddenOnTheFirstJumpAndTimeScaleIsPlaySpeed) {
     StartLevel0();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f);
-    EXPECT_FALSE(rt().Find("Game/GameplayPage/General/RestartButton")->activeSelf());
+    EXPECT_FALSE(rt().Find("Game/GamePages/GameplayPage/General/RestartButton")->activeSelf());
     EXPECT_EQ(level->lifeCount(), 3);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(rt().Find("Game/Flag" + std::to_string(i))->activeSelf());
 }
@@ -193,7 +193,7 @@ TEST_F(LevelPlay, FreedomModeSlowMotionCycles) {
     ASSERT_EQ(r.error, "");
     level = r.coordinator;
     harness->Step(2);
-    const char* slow = "Game/GameplayPage/Freedom/SlowMotionButton";
+    const char* slow = "Game/GamePages/GameplayPage/Freedom/SlowMotionButton";
     struct Case {
         float scale;
     } cases[] = {{1.175f * 0.75f}, {1.175f * 0.5f}, {1.175f}};
@@ -205,7 +205,7 @@ TEST_F(LevelPlay, FreedomModeSlowMotionCycles) {
         EXPECT_FLOAT_EQ(Time::timeScale(), c.scale);
     }
     // Next on the last jump wraps to the first.
-    const char* next = "Game/GameplayPage/Freedom/NextJumpButton";
+    const char* next = "Game/GamePages/GameplayPage/Freedom/NextJumpButton";
     for (int i = 0; i < level->jumpCountInCurrentLevel(); ++i) {
         UITestInput::Click(rt(), next);
         harness->Step(2);
