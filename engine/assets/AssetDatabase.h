@@ -5,6 +5,7 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <exception>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,6 +24,9 @@ struct AssetLoader;  // static std::shared_ptr<T> Load(AssetDatabase&, const std
 
 class AssetDatabase {
 public:
+    // Deeper files are refused before they are parsed: parsing and reading recurse.
+    static constexpr int MAX_JSON_NESTING = 256;
+
     explicit AssetDatabase(std::string contentDir);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
@@ -46,7 +50,16 @@ public:
         auto key = std::make_pair(std::type_index(typeid(T)), path);
         auto it = _cache.find(key);
         if (it != _cache.end()) return std::any_cast<std::shared_ptr<const T>>(it->second);
-        std::shared_ptr<const T> asset = AssetLoader<T>::Load(*this, path);
+        std::shared_ptr<const T> asset;
+        try {
+            asset = AssetLoader<T>::Load(*this, path);
+        } catch (const ContentError&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A loader's own slip (a JSON type or range exception) is still a content error of
+            // this file, never an abort.
+            throw ContentError(path + ": " + e.what());
+        }
         _cache[key] = asset;
         return asset;
     }
@@ -57,7 +70,7 @@ public:
         try {
             out = Load<T>(path);
             return {};
-        } catch (const ContentError& e) {
+        } catch (const std::exception& e) {
             return e.what();
         }
     }

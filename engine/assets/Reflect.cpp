@@ -100,12 +100,18 @@ void ReadObjectRef(LoadContext& ctx, const nlohmann::json& j, std::function<void
 
 Component* FindComponentOf(Object* o, const std::function<Component*(Object*)>& getter) { return getter(o); }
 
+void FailRange(LoadContext& ctx, const std::string& what, const std::string& min, const std::string& max) {
+    ctx.Fail(what + " does not fit this field (" + min + " to " + max + ")");
+}
+
 void ReadVector(LoadContext& ctx, const nlohmann::json& j, float* out, int n, bool) {
     if (!j.is_array() || static_cast<int>(j.size()) != n)
         ctx.Fail("expected a list of " + std::to_string(n) + " numbers, found " + TypeOf(j));
     for (int i = 0; i < n; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) ctx.Fail("expected numbers in the list");
-        out[i] = j[static_cast<std::size_t>(i)].get<float>();
+        ctx.fieldStack.push_back(IndexLabel(static_cast<std::size_t>(i)));
+        out[i] = ReadReal<float>(ctx, j[static_cast<std::size_t>(i)]);
+        ctx.fieldStack.pop_back();
     }
 }
 
@@ -172,7 +178,9 @@ void ReadBinding(LoadContext& ctx, const nlohmann::json& j, Binding& b) {
     if (j.contains("int")) {
         if (!j["int"].is_number_integer()) ctx.Fail("binding argument 'int' must be an integer");
         b.arg = Binding::Arg::Int;
-        b.intArg = j["int"].get<int>();
+        ctx.fieldStack.push_back("int");
+        b.intArg = ReadInteger<int>(ctx, j["int"]);
+        ctx.fieldStack.pop_back();
     } else if (j.contains("bool")) {
         if (!j["bool"].is_boolean()) ctx.Fail("binding argument 'bool' must be true or false");
         b.arg = Binding::Arg::Bool;

@@ -14,7 +14,10 @@
 // Object* / Transform* / any Component* (references {"ref": "path"}), AssetRef<T> (a content path)
 // and Binding.
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -174,6 +177,57 @@ template <class T>
 std::shared_ptr<const T> LoadAssetFor(LoadContext& ctx, const std::string& path);
 Component* FindComponentOf(Object* o, const std::function<Component*(Object*)>& getter);
 
+// Fails naming the field: `what` does not fit the field's type, whose range is [min, max].
+[[noreturn]] void FailRange(LoadContext& ctx, const std::string& what, const std::string& min, const std::string& max);
+
+// The integer in `j` when it fits T exactly (a float with no fraction counts); a value outside T's
+// range is refused, never wrapped.
+template <class T>
+T ReadInteger(LoadContext& ctx, const nlohmann::json& j) {
+    using Limits = std::numeric_limits<T>;
+    const auto fail = [&](const std::string& what) {
+        FailRange(ctx, what, std::to_string(Limits::min()), std::to_string(Limits::max()));
+    };
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(Limits::max())) fail(std::to_string(u));
+        return static_cast<T>(u);
+    }
+    if (j.is_number_integer()) {
+        const auto n = j.get<std::int64_t>();
+        if constexpr (std::is_signed_v<T>) {
+            if (n < static_cast<std::int64_t>(Limits::min()) || n > static_cast<std::int64_t>(Limits::max()))
+                fail(std::to_string(n));
+        } else {
+            if (n < 0 || static_cast<std::uint64_t>(n) > static_cast<std::uint64_t>(Limits::max())) fail(std::to_string(n));
+        }
+        return static_cast<T>(n);
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d)) {
+            // 2^(digits) is exact in a double, where the type's maximum itself may round up.
+            const double limit = std::ldexp(1.0, Limits::digits);
+            const double low = std::is_signed_v<T> ? -limit : 0.0;
+            if (d < low || d >= limit) fail(nlohmann::json(d).dump());
+            return static_cast<T>(d);
+        }
+    }
+    ctx.Fail("expected an integer, found " + TypeOf(j));
+}
+
+// A finite number that fits T; infinity, or a float field given a number beyond a float's range,
+// is refused.
+template <class T>
+T ReadReal(LoadContext& ctx, const nlohmann::json& j) {
+    if (!j.is_number()) ctx.Fail("expected a number, found " + TypeOf(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+        FailRange(ctx, j.dump(), nlohmann::json(-std::numeric_limits<T>::max()).dump(),
+                  nlohmann::json(std::numeric_limits<T>::max()).dump());
+    return static_cast<T>(d);
+}
+
 }  // namespace detail
 
 template <class T, class Enable = void>
@@ -189,36 +243,20 @@ struct FieldCodec<bool> {
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Read(LoadContext& ctx, const nlohmann::json& j, T& v) {
-        if (j.is_number_integer()) {
-            v = j.get<T>();
-            return;
-        }
-        if (j.is_number_float()) {
-            double d = j.get<double>();
-            if (d == static_cast<double>(static_cast<long long>(d))) {
-                v = static_cast<T>(d);
-                return;
-            }
-        }
-        ctx.Fail("expected an integer, found " + detail::TypeOf(j));
-    }
+    static void Read(LoadContext& ctx, const nlohmann::json& j, T& v) { v = detail::ReadInteger<T>(ctx, j); }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(LoadContext& ctx, const nlohmann::json& j, T& v) {
         if (!j.is_number_integer()) ctx.Fail("expected an integer enumeration value, found " + detail::TypeOf(j));
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(detail::ReadInteger<std::underlying_type_t<T>>(ctx, j));
     }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static void Read(LoadContext& ctx, const nlohmann::json& j, T& v) {
-        if (!j.is_number()) ctx.Fail("expected a number, found " + detail::TypeOf(j));
-        v = j.get<T>();
-    }
+    static void Read(LoadContext& ctx, const nlohmann::json& j, T& v) { v = detail::ReadReal<T>(ctx, j); }
 };
 
 template <>

@@ -1,6 +1,8 @@
 #include "engine/assets/SceneLoader.h"
 
+#include <exception>
 #include <functional>
+#include <initializer_list>
 #include <set>
 
 #include "engine/assets/AssetDatabase.h"
@@ -25,7 +27,21 @@ struct Builder {
     std::vector<Object*> created;  // every object made, for rollback
     int prefabDepth = 0;
 
-    // Expands prefab instances into plain object descriptions, merging overrides.
+    // Object nesting in progress, prefab roots included: objects deeper than MAX_OBJECT_DEPTH are
+    // refused (building and activating them recurse).
+    int objectDepth = 0;
+
+    // The name an object is known by in error paths, whatever its "name" holds.
+    static std::string NameOf(const json& desc, const char* fallback) {
+        if (desc.is_object()) {
+            auto it = desc.find("name");
+            if (it != desc.end() && it->is_string()) return it->get<std::string>();
+        }
+        return fallback;
+    }
+
+    // Expands prefab instances into plain object descriptions, merging overrides. Each description
+    // is copied once, children expanded in place, so expanding is linear in the file's size.
     json Expand(const json& desc, const std::string& objPath) {
         ctx.objectPath = objPath;
         ctx.component.clear();
@@ -36,6 +52,17 @@ struct Builder {
                 ctx.fieldStack.push_back(it.key());
                 ctx.Fail("unknown key");
             }
+        if (desc.contains("name") && !desc["name"].is_string()) {
+            ctx.fieldStack.push_back("name");
+            ctx.Fail("expected a string, found " + detail::TypeOf(desc["name"]));
+        }
+        for (const char* list : {"components", "children"})
+            if (desc.contains(list) && !desc[list].is_array()) {
+                ctx.fieldStack.push_back(list);
+                ctx.Fail("expected a list, found " + detail::TypeOf(desc[list]));
+            }
+        if (++objectDepth > SceneLoader::MAX_OBJECT_DEPTH)
+            ctx.Fail("objects nest deeper than " + std::to_string(SceneLoader::MAX_OBJECT_DEPTH) + " levels");
         json out;
         if (desc.contains("prefab")) {
             if (!desc["prefab"].is_string()) {
@@ -57,7 +84,10 @@ struct Builder {
             }
             std::string savedFile = ctx.file;
             ctx.file = prefabPath;
+            CheckTopLevel(*pj, {"root"});
+            --objectDepth;  // the prefab's root is this object, not a child of it
             out = Expand((*pj)["root"], objPath);
+            ++objectDepth;
             ctx.file = savedFile;
             ctx.objectPath = objPath;
             --prefabDepth;
@@ -65,37 +95,47 @@ struct Builder {
             for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
                 if (desc.contains(k)) out[k] = desc[k];
             if (desc.contains("overrides")) ApplyOverrides(out, desc["overrides"]);
-            if (desc.contains("components"))
-                for (auto& c : desc["components"]) out["components"].push_back(c);
+            if (desc.contains("components")) {
+                json& components = out["components"];
+                if (components.is_null()) components = json::array();
+                for (auto& c : desc["components"]) components.push_back(c);
+            }
             if (desc.contains("children")) {
-                if (!desc["children"].is_array()) {
-                    ctx.fieldStack.push_back("children");
-                    ctx.Fail("expected a list");
-                }
-                for (auto& c : desc["children"]) out["children"].push_back(ExpandChild(c, objPath));
+                json& children = out["children"];
+                if (children.is_null()) children = json::array();
+                for (auto& c : desc["children"]) children.push_back(ExpandChild(c, objPath));
             }
             out["$scope"] = true;
+            --objectDepth;
             return out;
         }
-        out = desc;
-        out.erase("overrides");
+        out = json::object();
+        for (auto it = desc.begin(); it != desc.end(); ++it)
+            if (it.key() != "overrides" && it.key() != "children") out[it.key()] = it.value();
         out["$file"] = ctx.file;  // errors in this object's fields name the file it came from
-        if (out.contains("children")) {
-            if (!out["children"].is_array()) {
-                ctx.fieldStack.push_back("children");
-                ctx.Fail("expected a list");
-            }
+        if (desc.contains("children")) {
             json kids = json::array();
-            for (auto& c : out["children"]) kids.push_back(ExpandChild(c, objPath));
-            out["children"] = kids;
+            for (auto& c : desc["children"]) kids.push_back(ExpandChild(c, objPath));
+            out["children"] = std::move(kids);
         }
+        --objectDepth;
         return out;
     }
 
-    json ExpandChild(const json& c, const std::string& parentPath) {
-        std::string childName =
-            c.is_object() && c.contains("name") && c["name"].is_string() ? c["name"].get<std::string>() : std::string("?");
-        return Expand(c, parentPath + "/" + childName);
+    json ExpandChild(const json& c, const std::string& parentPath) { return Expand(c, parentPath + "/" + NameOf(c, "?")); }
+
+    // Scene and prefab files hold nothing but their one list or root: anything else is a mistake.
+    void CheckTopLevel(const json& file, std::initializer_list<const char*> allowed) {
+        ctx.objectPath.clear();
+        ctx.component.clear();
+        ctx.fieldStack.clear();
+        for (auto it = file.begin(); it != file.end(); ++it) {
+            bool known = false;
+            for (const char* k : allowed) known = known || it.key() == k;
+            if (known) continue;
+            ctx.fieldStack.push_back(it.key());
+            ctx.Fail("unknown key at the top level");
+        }
     }
 
     void ApplyOverrides(json& obj, const json& overrides) {
@@ -201,10 +241,7 @@ struct Builder {
             ctx.component.clear();
         }
         if (d.contains("children"))
-            for (auto& cd : d["children"]) {
-                std::string childName = cd.contains("name") ? cd["name"].get<std::string>() : "Object";
-                Build(cd, o, objPath + "/" + childName);
-            }
+            for (auto& cd : d["children"]) Build(cd, o, objPath + "/" + NameOf(cd, "Object"));
         ctx.scope = savedScope;
         ctx.file = savedFile;
         return o;
@@ -236,24 +273,32 @@ std::string SceneLoader::LoadScene(Runtime& rt, AssetDatabase& db, const std::st
     b.ctx.assets = &db;
     std::vector<Object*> roots;
     rt.SuspendActivation();
+    std::string error;
     try {
         const json& j = db.Json(path);
         if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
             b.ctx.Fail("a scene is {\"objects\": [...]}");
+        b.CheckTopLevel(j, {"objects"});
         std::vector<json> expanded;
         for (auto& od : j["objects"]) {
-            std::string n = od.is_object() && od.contains("name") && od["name"].is_string() ? od["name"].get<std::string>() : "?";
             b.ctx.file = path;
-            expanded.push_back(b.Expand(od, n));
+            expanded.push_back(b.Expand(od, Builder::NameOf(od, "?")));
         }
         b.ctx.file = path;
-        for (auto& od : expanded) roots.push_back(b.Build(od, nullptr, od.value("name", std::string("Object"))));
+        for (auto& od : expanded) roots.push_back(b.Build(od, nullptr, Builder::NameOf(od, "Object")));
         b.ctx.resolve = [&roots](const std::string& p) { return ResolveFrom(roots, p); };
         for (auto& f : b.ctx.fixups) f();
     } catch (const ContentError& e) {
+        error = e.what();
+    } catch (const std::exception& e) {
+        // Anything else thrown on the way (the JSON library's type or range errors) is still an
+        // error in this file at this place, never an abort.
+        error = b.ctx.Where() + ": " + e.what();
+    }
+    if (!error.empty()) {
         b.Rollback();
         rt.ResumeActivation({});
-        return e.what();
+        return error;
     }
     rt.ResumeActivation(roots);
     return {};
@@ -266,19 +311,24 @@ Object* SceneLoader::Instantiate(Runtime& rt, AssetDatabase& db, const std::stri
     b.ctx.assets = &db;
     Object* root = nullptr;
     rt.SuspendActivation();
+    std::string failure;
     try {
         json inst = {{"prefab", prefabPath}};
         json expanded = b.Expand(inst, "(prefab)");
-        std::string rootName = expanded.value("name", std::string("Object"));
         b.ctx.file = prefabPath;
-        root = b.Build(expanded, parent, rootName);
+        root = b.Build(expanded, parent, Builder::NameOf(expanded, "Object"));
         Runtime* rtp = &rt;
         b.ctx.resolve = [rtp](const std::string& p) -> Object* { return rtp->Find(p); };
         for (auto& f : b.ctx.fixups) f();
     } catch (const ContentError& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = b.ctx.Where() + ": " + e.what();
+    }
+    if (!failure.empty()) {
         b.Rollback();
         rt.ResumeActivation({});
-        if (error) *error = e.what();
+        if (error) *error = failure;
         return nullptr;
     }
     rt.ResumeActivation({root});

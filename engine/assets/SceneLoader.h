@@ -10,7 +10,8 @@
 //                "components": [ {"type": "Comp", "enabled": true, ...fields} ],
 //                "children": [ <object>, ... ] }
 // References {"ref": "A/B"} name objects by path from the roots of the file being loaded (for a
-// prefab, from inside its root; "." is the root itself). A prefab instance's overrides and extra
+// prefab, from inside its root; "." is the root itself). Scene and prefab files hold no other
+// top-level keys. A prefab instance's overrides and extra
 // components and children merge into it before anything is read, so each field is read once.
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class AssetDatabase;
 
 class SceneLoader {
 public:
+    // Objects nested deeper (prefab contents counted) are refused with a message.
+    static constexpr int MAX_OBJECT_DEPTH = 100;
+
     // Loads a scene file into the runtime. Returns an empty string, or the error; on error nothing
     // of the scene is left behind.
     static std::string LoadScene(Runtime& runtime, AssetDatabase& db, const std::string& path);

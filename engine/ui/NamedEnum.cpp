@@ -12,7 +12,7 @@ int ReadNamedEnum(LoadContext& ctx, const nlohmann::json& j, std::initializer_li
         ctx.Fail("unknown value \"" + s + "\"; expected one of " + list);
     }
     if (j.is_number_integer()) {
-        int v = j.get<int>();
+        int v = ReadInteger<int>(ctx, j);
         for (const EnumName& n : names)
             if (v == n.second) return v;
         ctx.Fail("value " + std::to_string(v) + " is not one of " + list);

@@ -48,7 +48,7 @@ template <class E, int COUNT>
 struct BoundedEnumCodec {
     static void Read(LoadContext& ctx, const nlohmann::json& j, E& v) {
         if (!j.is_number_integer()) ctx.Fail("expected an integer enumeration value, found " + detail::TypeOf(j));
-        const long long n = j.get<long long>();
+        const long long n = detail::ReadInteger<long long>(ctx, j);
         if (n < 0 || n >= COUNT)
             ctx.Fail("value " + std::to_string(n) + " is not one of 0 to " + std::to_string(COUNT - 1));
         v = static_cast<E>(n);

@@ -125,6 +125,18 @@ void GameDatabaseData::Check(AssetDatabase& db, const std::string& path) const {
     }
 }
 
+void GameDatabaseData::CheckSceneIndices(AssetDatabase& db, const std::string& path, std::size_t sceneCount,
+                                         const std::string& sceneListPath) const {
+    Checker c(db, path);
+    for (std::size_t i = 0; i < _locations.size(); ++i) {
+        const int index = _locations[i]->sceneIndex();
+        if (index >= 1 && static_cast<std::size_t>(index) < sceneCount) continue;
+        At(c.PathOf("_locations", i), {"_sceneIndex"})
+            .Fail("scene " + std::to_string(index) + " is not a location scene of " + sceneListPath + ", which lists " +
+                  std::to_string(sceneCount) + " scene(s); locations are 1 and up, 0 is the game scene");
+    }
+}
+
 std::shared_ptr<GameDatabaseData> AssetLoader<GameDatabaseData>::Load(AssetDatabase& db, const std::string& path) {
     auto asset = std::make_shared<GameDatabaseData>();
     ReadRecordFromFile(

@@ -35,6 +35,11 @@ public:
     // Throws ContentError naming the file, object and field of the first problem: a missing asset,
     // an index outside its list, an empty list the game needs, or a resource file that is not there.
     void Check(AssetDatabase& db, const std::string& path) const;
+    // Every location's scene must be in the scene list, after the game scene (index 0): checked at
+    // start-up, naming the location's file and field, not when a level first loads it. Throws
+    // ContentError.
+    void CheckSceneIndices(AssetDatabase& db, const std::string& path, std::size_t sceneCount,
+                           const std::string& sceneListPath) const;
 
 private:
     std::vector<AssetRef<LocationData>> _locations;

@@ -27,15 +27,20 @@ void PlayMusic(Runtime& rt, const AssetRef<AudioClip>& clip, float volume) {
 }  // namespace
 
 std::string BootGame(Runtime& rt, AssetDatabase& assets) {
-    if (!GameDatabase::isInit()) {
-        AssetRef<GameDatabaseData> data;
-        std::string err = assets.TryLoad<GameDatabaseData>(GAME_DATABASE_PATH, data);
-        if (!err.empty()) return err;
-        GameDatabase::Init(data);
-    }
     AssetRef<SceneList> list;
     std::string err = assets.TryLoad<SceneList>(SCENE_LIST_PATH, list);
     if (!err.empty()) return err;
+    if (!GameDatabase::isInit()) {
+        AssetRef<GameDatabaseData> data;
+        err = assets.TryLoad<GameDatabaseData>(GAME_DATABASE_PATH, data);
+        if (!err.empty()) return err;
+        try {
+            data->CheckSceneIndices(assets, GAME_DATABASE_PATH, list->scenes.size(), SCENE_LIST_PATH);
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        GameDatabase::Init(data);
+    }
     rt.SetSceneList(list->scenes);
     err = rt.LoadSceneNow(0);
     if (!err.empty()) return err;

@@ -173,6 +173,87 @@ TEST_F(SceneLoaderTest, EveryErrorNamesFileObjectAndFieldAndLeavesNothingBehind)
     }
 }
 
+namespace {
+
+// `depth` objects, each the only child of the one before.
+std::string NestedObjects(int depth) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += R"({"name": "N", "children": [)";
+        close += "]}";
+    }
+    return R"({"objects": [)" + open + close + "]}";
+}
+
+}  // namespace
+
+// Files a careless editor or a hostile hand could produce: each is refused with a message naming
+// where it went wrong, never an abort, a wrapped number or an endless load.
+TEST_F(SceneLoaderTest, HostileContentIsRefusedWithAMessage) {
+    Write("prefabs/plain.json", R"({"root": {"name": "P", "components": [{"type": "LoaderProbe", "power": 1}]}})");
+    Write("prefabs/extra.json", R"({"root": {"name": "P"}, "comment": "not a prefab key"})");
+    Write("data/wide.json", R"({"steps": [4294967296]})");
+    std::filesystem::create_directories(dir + "/prefabs/folder.json");
+    const std::string probe = R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "power": 1, )";
+    struct Case {
+        const char* what;
+        std::string scene;
+        std::vector<std::string> mustContain;
+    } cases[] = {
+        {"number beyond a double", probe + R"("count": 1e400}]}]})", {"bad.json", "number overflow"}},
+        {"child name not a string", R"({"objects": [{"name": "A", "children": [{"name": 5}]}]})",
+         {"bad.json", "object 'A/?'", "field 'name'", "expected a string"}},
+        {"root name not a string", R"({"objects": [{"name": ["A"]}]})", {"object '?'", "field 'name'"}},
+        {"integer beyond 32 bits", probe + R"("count": 4294967296}]}]})",
+         {"object 'A'", "field 'count'", "4294967296 does not fit"}},
+        {"negative integer beyond 32 bits", probe + R"("count": -2147483649}]}]})", {"field 'count'", "does not fit"}},
+        {"whole float beyond 32 bits", probe + R"("count": 1e12}]}]})", {"field 'count'", "does not fit"}},
+        {"float beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "LoaderProbe", "power": 1e39}]}]})",
+         {"field 'power'", "does not fit"}},
+        {"vector element beyond a float", probe + R"("offset": [0, -1e39, 0]}]}]})", {"field 'offset[1]'", "does not fit"}},
+        {"position beyond a float", R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})",
+         {"field 'position[0]'", "does not fit"}},
+        {"enumeration beyond 32 bits", probe + R"("mode": 4294967297}]}]})", {"field 'mode'", "does not fit"}},
+        {"binding argument beyond 32 bits",
+         probe + R"("onPress": {"target": "A", "component": "LoaderProbe", "op": "Press", "int": 8589934592}}]}]})",
+         {"field 'onPress.int'", "does not fit"}},
+        {"data asset integer beyond 32 bits", probe + R"("asset": "data/wide.json"}]}]})",
+         {"data/wide.json", "field 'steps[0]'", "does not fit"}},
+        {"unknown top-level key of a scene", R"({"objects": [], "lights": []})",
+         {"bad.json", "field 'lights'", "unknown key at the top level"}},
+        {"unknown top-level key of a prefab", R"({"objects": [{"prefab": "prefabs/extra.json"}]})",
+         {"prefabs/extra.json", "field 'comment'", "unknown key"}},
+        {"components of an instance not a list", R"({"objects": [{"prefab": "prefabs/plain.json", "components": {}}]})",
+         {"field 'components'", "expected a list"}},
+        {"directory in place of a prefab", R"({"objects": [{"prefab": "prefabs/folder.json"}]})",
+         {"prefabs/folder.json", "is a directory"}},
+        {"missing prefab", R"({"objects": [{"prefab": "prefabs/none.json"}]})", {"prefabs/none.json", "no such file"}},
+        {"JSON nested 4000 deep", NestedObjects(4000), {"bad.json", "nest deeper than 256"}},
+        {"objects nested past the limit", NestedObjects(SceneLoader::MAX_OBJECT_DEPTH + 1),
+         {"bad.json", "objects nest deeper than 100"}},
+    };
+    for (const auto& c : cases) {
+        Write("bad.json", c.scene);
+        db->ClearCache();
+        std::string err = Load("bad.json");
+        EXPECT_FALSE(err.empty()) << c.what;
+        for (const auto& m : c.mustContain) EXPECT_NE(err.find(m), std::string::npos) << c.what << ": " << err;
+        EXPECT_TRUE(rt.rootObjects().empty()) << c.what;
+    }
+    // At the limits themselves, everything loads.
+    Write("deep.json", NestedObjects(SceneLoader::MAX_OBJECT_DEPTH));
+    EXPECT_EQ(Load("deep.json"), "");
+    Write("edges.json", probe + R"("count": -2147483648, "power": 3.4e38, "offset": [-3.4e38, 0, 1e-45]}]}]})");
+    EXPECT_EQ(Load("edges.json"), "");
+}
+
+TEST_F(SceneLoaderTest, CommentsInContentDoNotCountTowardsNesting) {
+    Write("scene.json", "// a [ { \" quote in a comment\n/* and [[[[ here */\n" + NestedObjects(3));
+    EXPECT_EQ(Load("scene.json"), "");
+    Write("strings.json", R"({"objects": [{"name": "[[[[{{{{\"[[[["}]})");
+    EXPECT_EQ(Load("strings.json"), "");
+}
+
 TEST_F(SceneLoaderTest, ContentPathsCannotLeaveTheContentDirectory) {
     EXPECT_THROW(db->Resolve("../etc/passwd"), ContentError);
     EXPECT_NO_THROW(db->Resolve("data/x.json"));

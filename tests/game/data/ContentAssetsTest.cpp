@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -125,6 +126,21 @@ TEST(ContentAssets, DamagedContentNamesFileObjectAndField) {
          {"data/Menu.json", "field '_fadeSpeed'", "unknown"}},
         {"syntax error", [](DataTestContent& c) { c.WriteText("data/Trick0.json", "{\"_coinPrice\": 0,"); },
          {"data/Trick0.json", "syntax"}},
+        // Numbers that do not fit their field are refused, never wrapped (4294967296 would read as 0).
+        {"location index beyond 32 bits",
+         edit("data/Classic0.json", [](json& j) { j["_locationNumber"] = 4294967296LL; }),
+         {"data/Classic0.json", "field '_locationNumber'", "does not fit"}},
+        {"float beyond a float", edit("data/Classic1.json", [](json& j) { j["jumps"][0]["_cameraOffsetZ"] = 1e39; }),
+         {"data/Classic1.json", "field 'jumps[0]._cameraOffsetZ'", "does not fit"}},
+        {"number beyond a double",
+         [](DataTestContent& c) { c.WriteText("data/Trick1.json", "{\"_coinPrice\": 1e400, \"_icon\": null}"); },
+         {"data/Trick1.json", "number overflow"}},
+        {"directory in place of a file",
+         [](DataTestContent& c) {
+             std::filesystem::remove(c.dir() + "/data/Menu.json");
+             std::filesystem::create_directory(c.dir() + "/data/Menu.json");
+         },
+         {"data/Menu.json", "is a directory"}},
     };
     for (const auto& c : cases) {
         DataTestContent content;
@@ -172,6 +188,31 @@ TEST(ContentAssets, ShippedDatabaseLoads) {
             EXPECT_EQ(towardsRight, jump.jumpDirection() == JumpDirection::Right);
         }
     }
+}
+
+
+// A location whose scene is not in the scene list is found when the game starts, not when a
+// level first loads it.
+TEST(ContentAssets, LocationSceneOutsideTheSceneListIsReportedWithFileAndField) {
+    DataTestContent content;
+    content.Write("data/Location.json", {{"_sceneIndex", 2}});
+    auto data = content.Load();
+    AssetDatabase db(content.dir());
+    EXPECT_NO_THROW(data->CheckSceneIndices(db, DataTestContent::ROOT, 3, "data/SceneList.json"));
+    for (std::size_t sceneCount : {std::size_t{2}, std::size_t{1}}) {
+        try {
+            data->CheckSceneIndices(db, DataTestContent::ROOT, sceneCount, "data/SceneList.json");
+            ADD_FAILURE() << "scene 2 of " << sceneCount << " accepted";
+        } catch (const ContentError& e) {
+            const std::string message = e.what();
+            for (const char* part : {"data/Location.json", "field '_sceneIndex'", "scene 2", "data/SceneList.json"})
+                EXPECT_NE(message.find(part), std::string::npos) << message;
+        }
+    }
+    // The game scene itself is no location.
+    content.Write("data/Location.json", {{"_sceneIndex", 0}});
+    data = content.Load();
+    EXPECT_THROW(data->CheckSceneIndices(db, DataTestContent::ROOT, 3, "data/SceneList.json"), ContentError);
 }
 
 }  // namespace
