@@ -1,20 +1,41 @@
 #include "app/AppOptions.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <limits>
+
+#include "game/data/Localization.h"
 
 namespace salto {
 
 namespace {
-bool ParseInt(const std::string& s, int& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+
+// A whole number of at least `min` for option `name`; "" or the error.
+std::string ParseCount(const std::string& name, const std::string& s, int min, int& v) {
+    const bool digits = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return name + " needs a whole number, got '" + s + "'";
+    long long wide = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), wide);
+    if (r.ec != std::errc() || wide > std::numeric_limits<int>::max())
+        return name + ": " + s + " is too large (at most " + std::to_string(std::numeric_limits<int>::max()) + ")";
+    if (wide < min) return name + " needs a number of at least " + std::to_string(min) + ", got " + s;
+    v = static_cast<int>(wide);
+    return {};
 }
+
+std::string LanguageList() {
+    std::string list;
+    for (std::string_view code : Localization::LANGUAGE_CODES) list += (list.empty() ? "" : ", ") + std::string(code);
+    return list;
+}
+
 }  // namespace
 
 std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o) {
     // Options owned by other parts of the program, with whether they take a value.
     static const std::vector<std::pair<std::string, bool>> passThrough = {
-        {"--lang", true}, {"--screen", true}, {"--render", true}, {"--vsync", true}, {"--fps", true},
+        {"--screen", true}, {"--render", true}, {"--vsync", true}, {"--fps", true},
         {"--ads-offline", false}, {"--ads-latency", true}, {"--ads-fill", true}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
@@ -35,6 +56,10 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             return true;
         };
         std::string v;
+        std::string error;
+        // A switch takes no value: "--headless=0" is refused rather than read as "--headless".
+        const bool isSwitch = a == "--help" || a == "-h" || a == "--headless" || a == "--fullscreen" || a == "--menu";
+        if (isSwitch && hasInline) return a + " takes no value, got '" + value + "'";
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -42,7 +67,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--frames") {
-            if (!next(v) || !ParseInt(v, o.frames) || o.frames < 1) return "--frames needs a positive number";
+            if (!next(v)) return "--frames needs a number of frames";
+            if (error = ParseCount(a, v, 1, o.frames); !error.empty()) return error;
         } else if (a == "--data-dir") {
             if (!next(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a directory";
         } else if (a == "--content-dir") {
@@ -50,17 +76,25 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         } else if (a == "--screenshot") {
             if (!next(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
         } else if (a == "--level") {
-            if (!next(v) || !ParseInt(v, o.level) || o.level < 0) return "--level needs a level number (0 or more)";
+            if (!next(v)) return "--level needs a level number (0 or more)";
+            if (error = ParseCount(a, v, 0, o.level); !error.empty()) return error;
         } else if (a == "--menu") {
             o.menu = true;
         } else if (a == "--mode") {
             if (!next(o.mode) || (o.mode != "classic" && o.mode != "freedom"))
                 return "--mode is classic or freedom";
+        } else if (a == "--lang") {
+            // Applied by the device; checked here, where the game's languages are known.
+            if (!next(v)) return "--lang needs a language code";
+            std::string code = v;
+            std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (Localization::RowForLanguageCode(code) < 0) return "--lang is one of " + LanguageList() + ", got '" + v + "'";
         } else {
             bool known = false;
             for (auto& [name, takesValue] : passThrough)
                 if (a == name) {
                     known = true;
+                    if (!takesValue && hasInline) return a + " takes no value, got '" + value + "'";
                     if (takesValue && !hasInline) {
                         if (i + 1 >= args.size()) return a + " needs a value";
                         ++i;
@@ -69,6 +103,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             if (!known) return "unknown option " + args[i];
         }
     }
+    if (o.headless && !o.screenshot.empty())
+        return "--screenshot needs a window; drop --headless (without a display, run under xvfb-run)";
     if (o.menu && o.level >= 0) return "--menu and --level cannot be used together";
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
     return {};

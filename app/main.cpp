@@ -9,6 +9,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/EngineSetup.h"
@@ -58,7 +59,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    auto prefs = SqlitePreferenceStore::Open(DataDirectory(opt.dataDir));
+    const auto dataDir = DataDirectory(opt.dataDir);
+    auto dataLock = DataDirectoryLock::Acquire(dataDir);
+    if (!dataLock.error.empty()) {
+        std::fprintf(stderr, "salto: %s\n", dataLock.error.c_str());
+        return 1;
+    }
+    auto prefs = SqlitePreferenceStore::Open(dataDir);
     Preferences::Use(prefs.store.get());
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);

@@ -1,6 +1,8 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -99,14 +101,18 @@ SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& dataDir) : _path(da
         _warning = "no data directory given" + volatileNote;
     } else if (fs::create_directories(dataDir, ec); ec) {
         _warning = "cannot create data directory " + dataDir.string() + " (" + ec.message() + ")" + volatileNote;
+    } else if (IsReadOnly(_path)) {
+        _warning = LoadReadOnly();
     } else {
-        OpenOutcome outcome = OpenFile();
+        const bool existed = PathTaken(_path);
+        OpenOutcome outcome = OpenFile(_path);
         if (outcome.status == OpenStatus::Damaged) {
             std::string moveError;
             if (!MoveAside(_path, _movedAside, moveError)) {
                 _warning = "preference store " + shown + " is damaged (" + outcome.reason +
                            ") and could not be moved aside (" + moveError + ")" + volatileNote;
-            } else if (OpenOutcome fresh = OpenFile(); fresh.status != OpenStatus::Ok) {
+            } else if (OpenOutcome fresh = OpenFile(_path); fresh.status != OpenStatus::Ok) {
+                RemoveEmptyLeftovers();
                 _warning = "preference store " + shown + " was damaged (" + outcome.reason + ") and moved to " +
                            _movedAside.string() + ", but a new one could not be created (" + fresh.reason + ")" +
                            volatileNote;
@@ -115,11 +121,66 @@ SqlitePreferenceStore::SqlitePreferenceStore(const fs::path& dataDir) : _path(da
                            _movedAside.string() + " and started from default settings";
             }
         } else if (outcome.status == OpenStatus::Failed) {
+            // A store this run failed to create (a full disk) is not left behind as an empty file.
+            if (!existed) RemoveEmptyLeftovers();
             _warning = "cannot use preference store " + shown + " (" + outcome.reason + "); left it untouched" +
                        volatileNote;
         }
     }
     if (!_warning.empty()) std::fprintf(stderr, "salto: warning: %s\n", _warning.c_str());
+}
+
+bool SqlitePreferenceStore::IsReadOnly(const fs::path& file) {
+    // Only an existing store can be read; a missing one in a read-only directory fails to open.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    // SQLite needs to write beside the file too (its WAL and shared-memory files).
+    return access(file.c_str(), W_OK) != 0 || access(dir.c_str(), W_OK) != 0;
+}
+
+std::string SqlitePreferenceStore::LoadReadOnly() {
+    const std::string shown = _path.string();
+    const std::string note = "; progress is shown but nothing will be saved this session";
+    // SQLite cannot open a WAL store read-only where it may not create its side files, and the
+    // newest values may still sit in the WAL. A private copy of both opens normally, replays the
+    // WAL, and is thrown away once read: the read-only original is never touched.
+    std::string pattern = (fs::temp_directory_path() / "salto-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return "preference store " + shown + " is read-only and could not be copied to read it" + note;
+    const fs::path copyDir = pattern;
+    const fs::path copy = copyDir / FILE_NAME;
+    std::error_code ec;
+    fs::copy_file(_path, copy, ec);
+    const fs::path wal = WithSuffix(_path, "-wal");
+    if (!ec && PathTaken(wal)) fs::copy_file(wal, WithSuffix(copy, "-wal"), ec);
+    // The copies keep the original's modes; ours must be writable for SQLite to replay the WAL.
+    for (const char* suffix : {"", "-wal"})
+        if (!ec && PathTaken(WithSuffix(copy, suffix)))
+            fs::permissions(WithSuffix(copy, suffix), fs::perms::owner_read | fs::perms::owner_write, ec);
+    std::string warning;
+    if (ec) {
+        warning = "preference store " + shown + " is read-only and could not be read (" + ec.message() + ")" + note;
+    } else if (OpenOutcome outcome = OpenFile(copy); outcome.status != OpenStatus::Ok) {
+        warning = "preference store " + shown + " is read-only and cannot be used (" + outcome.reason +
+                  "); started from default settings" + note;
+    } else {
+        warning = "preference store " + shown + " is read-only" + note;
+    }
+    // The values stay in the cache; the copy goes.
+    auto values = std::move(_cache);
+    Close();
+    _cache = std::move(values);
+    fs::remove_all(copyDir, ec);
+    return warning;
+}
+
+void SqlitePreferenceStore::RemoveEmptyLeftovers() {
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const fs::path p = WithSuffix(_path, suffix);
+        if (fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec) fs::remove(p, ec);
+    }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
@@ -141,8 +202,8 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Fail(int rc, const std
     return {damaged ? OpenStatus::Damaged : OpenStatus::Failed, what + ": " + detail};
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::OpenFile() {
-    int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::OpenFile(const fs::path& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenOutcome outcome;
     if (rc != SQLITE_OK) {
         outcome = Fail(rc, "cannot open");

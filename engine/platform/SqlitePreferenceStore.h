@@ -7,8 +7,9 @@
 // are not 32-bit integers) is renamed aside as prefs.db.damaged-<n> together with its -wal/-shm
 // files, never deleted, and the store starts empty. Problems that say nothing about the file itself
 // (a lock held by another process, an unwritable directory) leave the file alone; the store then
-// keeps values in memory for this session only. Either way one warning goes to stderr and
-// `warning()` repeats it.
+// keeps values in memory for this session only. A store the process may not write (a read-only
+// file or directory) is read and played from, and nothing is saved. Either way one warning goes to
+// stderr and `warning()` repeats it.
 //
 // A batch (BeginBatch ... CommitBatch) is one SQLite transaction. A write that fails later on (a
 // full disk) keeps the value in memory for the session; each kind of failure is reported once
@@ -65,7 +66,11 @@ private:
         std::string reason;
     };
 
-    OpenOutcome OpenFile();
+    OpenOutcome OpenFile(const std::filesystem::path& file);
+    static bool IsReadOnly(const std::filesystem::path& file);
+    // Reads a store this process may not write into the cache; returns the warning.
+    std::string LoadReadOnly();
+    void RemoveEmptyLeftovers();
     OpenOutcome CheckAndPrepare();
     OpenOutcome Fail(int rc, const std::string& what);
     void Close();

@@ -302,4 +302,10 @@ std::string_view Localization::GetWord(int languageIndex, int wordNumber) {
     return localizedWords[languageIndex][wordNumber];
 }
 
+int Localization::RowForLanguageCode(std::string_view code) {
+    for (std::size_t row = 0; row < std::size(LANGUAGE_CODES); ++row)
+        if (LANGUAGE_CODES[row] == code) return static_cast<int>(row);
+    return -1;
+}
+
 }  // namespace salto

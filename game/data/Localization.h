@@ -14,6 +14,11 @@ public:
     // The UTF-8 text at that row and slot. Outside the table: no text, a view with a null data
     // pointer, which a text widget shows as empty.
     static std::string_view GetWord(int languageIndex, int wordNumber);
+
+    // The two-letter code of each row, in row order.
+    static constexpr std::string_view LANGUAGE_CODES[] = {"en", "ru", "pt", "es", "it", "fr", "de"};
+    // The row of a language code (lower case), or -1 when the game has no such language.
+    static int RowForLanguageCode(std::string_view code);
 };
 
 }  // namespace salto

@@ -1,5 +1,6 @@
 #include "game/data/SettingsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/core/Math.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/Localization.h"
 
 namespace salto {
 
@@ -39,17 +41,8 @@ State& S() {
     return state;
 }
 
-// Row of the word table for the system's language code.
-int LanguageRowFor(const std::string& language) {
-    struct Entry {
-        const char* code;
-        int row;
-    };
-    static constexpr Entry TABLE[] = {{"ru", 1}, {"pt", 2}, {"es", 3}, {"it", 4}, {"fr", 5}, {"de", 6}};
-    for (const auto& e : TABLE)
-        if (language == e.code) return e.row;
-    return 0;
-}
+// Row of the word table for the system's language code; English for a language the game lacks.
+int LanguageRowFor(const std::string& language) { return std::max(0, Localization::RowForLanguageCode(language)); }
 
 bool IsOne(const char* key) { return Preferences::GetInt(key, 0) == 1; }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -362,6 +363,85 @@ TEST_F(SqlitePreferenceStoreTest, AFullDiskIsReportedOncePerRun) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         for (std::size_t j = i + 1; j < lines.size(); ++j)
             EXPECT_NE(lines[i].substr(0, 40), lines[j].substr(0, 40)) << "the same kind twice:\n" << err;
+}
+
+// Runs `body` in a child process without the privileges of root (which writes whatever the file
+// modes say), its stderr going to `log`; returns the body's result, or -1 when the child died.
+int RunUnprivileged(const fs::path& log, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        if (std::freopen(log.c_str(), "w", stderr) == nullptr) _exit(100);
+        constexpr uid_t NOBODY = 65534;
+        if (geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(101);
+        const int result = body();
+        std::fflush(stderr);
+        _exit(result);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AReadOnlyStoreIsReadAndPlayedFromWithNothingSaved) {
+    const fs::path dir = _dir.path() / "data";
+    { SqlitePreferenceStore store(dir); store.SetInt("CoinCount", 77); }
+    // The newest value still in the WAL, as a killed run leaves it.
+    InKilledChild([dir] { (new SqlitePreferenceStore(dir))->SetInt("GameLevels0BestScore", 5); });
+    ASSERT_TRUE(fs::exists(dbPath().parent_path() / "data" / "prefs.db-wal"));
+    const fs::path file = dir / SqlitePreferenceStore::FILE_NAME;
+    const std::string before = test::ReadFile(file);
+    fs::permissions(_dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::permissions(file.string() + suffix, readOnly);
+    fs::permissions(dir, readOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+
+    const fs::path log = _dir.path() / "stderr.txt";
+    const int result = RunUnprivileged(log, [dir] {
+        SqlitePreferenceStore store(dir);
+        if (store.persistent()) return 1;
+        if (store.GetInt("CoinCount", 0) != 77) return 2;
+        if (store.GetInt("GameLevels0BestScore", 0) != 5) return 3;
+        store.SetInt("CoinCount", 80);  // played on in memory
+        store.BeginBatch();
+        store.SetInt("LevelCompletedCount", 2);
+        store.CommitBatch();
+        return store.GetInt("CoinCount", 0) == 80 ? 0 : 4;
+    });
+    const std::string err = test::ReadFile(log);
+    fs::permissions(dir, fs::perms::owner_all);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::permissions(file.string() + suffix, fs::perms::owner_all);
+
+    EXPECT_EQ(result, 0) << err;
+    EXPECT_NE(err.find("is read-only"), std::string::npos) << err;
+    EXPECT_NE(err.find("nothing will be saved"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_TRUE(test::ReadFile(file) == before) << "the read-only store was changed";
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged-1"));
+    SqlitePreferenceStore reopened(dir);
+    EXPECT_EQ(reopened.GetInt("CoinCount", 0), 77);
+    EXPECT_EQ(reopened.GetInt("GameLevels0BestScore", 0), 5);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AStoreThatCannotBeCreatedLeavesNoEmptyFile) {
+    const fs::path dir = _dir.path();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(2);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit full{0, 0};  // no byte may be written: a full disk
+        setrlimit(RLIMIT_FSIZE, &full);
+        SqlitePreferenceStore store(dir);
+        _exit(store.persistent() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(dbPath()));
+    EXPECT_FALSE(fs::exists(dbPath().string() + "-wal"));
 }
 
 }  // namespace
