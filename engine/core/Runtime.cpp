@@ -10,9 +10,10 @@ namespace salto {
 
 namespace {
 Runtime* gCurrent = nullptr;
+std::uint64_t gRuntimeCount = 0;
 }
 
-Runtime::Runtime() {
+Runtime::Runtime() : _serial(++gRuntimeCount) {
     gCurrent = this;
     Time::Reset();
     _components.reserve(1024);

@@ -1,6 +1,7 @@
 #pragma once
 // Owns every object, runs the frame, the fixed steps and the routines, and loads scenes.
 // One Runtime is current at a time (tests create and destroy them freely).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // 1 for the process's first runtime, 2 for the next, ...: static game state tied to what one
+    // runtime has loaded can tell a new run from the one it was set in.
+    std::uint64_t serial() const { return _serial; }
 
     // Objects.
     Object* CreateObject(std::string name, Object* parent = nullptr);
@@ -167,6 +171,7 @@ private:
 
     double _accumulator = 0;
     bool _quitRequested = false;
+    std::uint64_t _serial;
 };
 
 }  // namespace salto
