@@ -58,7 +58,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         std::string v;
         std::string error;
         // A switch takes no value: "--headless=0" is refused rather than read as "--headless".
-        const bool isSwitch = a == "--help" || a == "-h" || a == "--headless" || a == "--fullscreen" || a == "--menu";
+        const bool isSwitch = a == "--help" || a == "-h" || a == "--headless" || a == "--fullscreen" || a == "--menu" ||
+                              a == "--night" || a == "--day";
         if (isSwitch && hasInline) return a + " takes no value, got '" + value + "'";
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -89,6 +90,10 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             std::string code = v;
             std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::tolower(c); });
             if (Localization::RowForLanguageCode(code) < 0) return "--lang is one of " + LanguageList() + ", got '" + v + "'";
+        } else if (a == "--night" || a == "--day") {
+            o.dayTime = a.substr(2);
+        } else if (a == "--detail") {
+            if (!next(o.detail) || (o.detail != "high" && o.detail != "low")) return "--detail is high or low";
         } else {
             bool known = false;
             for (auto& [name, takesValue] : passThrough)
@@ -121,6 +126,8 @@ std::string AppUsage() {
            "  --level N            start classic level N directly (development entry)\n"
            "  --mode classic|freedom  mode for --level\n"
            "  --menu               open the menu over the last classic level's location\n"
+           "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
+           "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
            "  --lang xx            system language override (en, ru, pt, es, it, fr, de)\n"
            "  --screen WxH         screen size override, e.g. 2400x1080\n"
            "  --render WxH         render resolution override\n"

@@ -16,6 +16,10 @@ struct AppOptions {
     int level = -1;  // development entry: start this level directly
     std::string mode = "classic";
     bool menu = false;  // development entry: open the menu instead of a level
+    // The player's choices, set as the levels and settings pages set them (so they are kept):
+    // "day" / "night", "high" / "low"; empty leaves them as stored.
+    std::string dayTime;
+    std::string detail;
 };
 
 // Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,

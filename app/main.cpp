@@ -17,6 +17,7 @@
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/ads/AdKitSettings.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/SettingsManager.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
             Preferences::Use(nullptr);
             return 1;
         }
+        if (!opt.dayTime.empty()) GameDatabase::ChangeCurrentDayTime(opt.dayTime == "night" ? DayTime::Night : DayTime::Day);
+        if (!opt.detail.empty()) SettingsManager::SetHighDetailOnState(opt.detail == "high");
         // The start-up sequence starts the ad service; until it exists the app does it here.
         if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
         // Until the start-up sequence exists the game opens straight into the menu or a level: the

@@ -916,18 +916,35 @@ def grass(blocks):
                 "type": "SpriteRenderer", "sprite": f"{SPRITES}/grass_0{R.randint(1, 3)}.png", "size": vec(w, h),
                 "color": DAY["grass"], "flipX": R.random() < 0.5}]))
             x += R.uniform(1.6, 3.2)
-    return node("Grass", children=tufts)
+    return node("Grass", comps=[{
+        "type": "GrassSystem", "_grassSpriteRenderers": [ref(f"Location/Grass/{t['name']}") for t in tufts]}],
+        children=tufts)
+
+
+# Clouds drift towards -x and wrap from CLOUD_MIN_X back to CLOUD_MAX_X (CloudMovementSystem).
+CLOUD_COUNT = 14
+CLOUD_SPACING = 130
+CLOUD_MIN_X = -800
+CLOUD_MAX_X = CLOUD_MIN_X + CLOUD_COUNT * CLOUD_SPACING + 80
+CLOUD_SPEED = 2.5
 
 
 def clouds():
     out = []
-    for k in range(14):
+    for k in range(CLOUD_COUNT):
         w = R.uniform(110, 240)
-        x = -700 + k * 130 + R.uniform(-40, 40)
+        x = -700 + k * CLOUD_SPACING + R.uniform(-40, 40)
         out.append(node(f"Cloud{k + 1:02d}", (x, R.uniform(95, 230), R.uniform(420, 560)), comps=[{
             "type": "SpriteRenderer", "sprite": f"{SPRITES}/cloud_0{k % 3 + 1}.png", "size": vec(w, w / 2),
             "color": DAY["clouds"], "sortingOrder": -10, "flipX": R.random() < 0.5}]))
-    return node("Clouds", children=out)
+    paths = [ref(f"Location/Clouds/{c['name']}") for c in out]
+    return node("Clouds", comps=[{
+        "type": "CloudMovementSystem", "_cloudTransforms": paths, "_cloudRenderers": paths,
+        "speed": CLOUD_SPEED, "minX": CLOUD_MIN_X, "maxX": CLOUD_MAX_X}], children=out)
+
+
+def ref(path):
+    return {"ref": path}
 
 
 def build():
@@ -945,7 +962,9 @@ def build():
         node("Sun", rot=(42, 35, 0), comps=[{
             "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
             "shadowStrength": 0.75, "shadowDistance": 70}]),
-        node("WindZone", (150, 10, 0)),
+        # Blowing towards +x, across the view, so the sway shows.
+        node("WindZone", (150, 10, 0), (0, 90, 0), comps=[{
+            "type": "WindZone", "windMain": 1.0, "windTurbulence": 0.6, "windPulseFrequency": 0.3}]),
         # The sky: its horizon band (lower quarter of the picture) sits at eye height.
         node("Sky", ((X_MIN + X_MAX) / 2, 40 + sky_h * 0.25, 950), comps=[{
             "type": "SpriteRenderer", "sprite": f"{SPRITES}/sky_day.png", "size": [sky_w, sky_h],
@@ -962,11 +981,27 @@ def build():
         scenery(blocks),
         grass(blocks),
     ]
-    objects.append(node("NightObjects", active=False, children=[
-        node("Moon", (300, 260, 900), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{SPRITES}/moon.png", "size": [110, 110], "sortingOrder": -25}]),
-    ] + night_lights))
-    scene = {"objects": [node("Location", children=objects)]}
+    # The day look is the scene's own: night objects start hidden, and the location shows them.
+    night = [node("Moon", (300, 260, 900), comps=[{
+        "type": "SpriteRenderer", "sprite": f"{SPRITES}/moon.png", "size": [110, 110], "sortingOrder": -25}])]
+    night += night_lights
+    for o in night:
+        o["active"] = False
+    objects.append(node("NightObjects", children=night))
+    day_objects = [o for o in objects if o["name"] == "DayObjects"]
+    night_objects = [o for o in objects if o["name"] == "NightObjects"]
+    location = {
+        "type": "GameLocation",
+        "_directionLight": ref("Location/Sun"),
+        "_skyRenderer": ref("Location/Sky"),
+        "_mountainsRenderer": ref("Location/Mountains"),
+        "_cloudMovementSystem": ref("Location/Clouds"),
+        "_gameObjectsForDay": [ref(f"Location/DayObjects/{o['name']}") for o in day_objects[0]["children"]],
+        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night_objects[0]["children"]],
+        "_grassSystem": ref("Location/Grass"),
+        "_windZone": ref("Location/WindZone"),
+    }
+    scene = {"objects": [node("Location", comps=[location], children=objects)]}
     write_json(SCENE, scene)
     # The mesh and material folders hold only what this scene uses: drop what an earlier run left.
     for folder, keep in ((MESHES, set(meshes_written)), (MATERIALS, {f"{MATERIALS}/{n}.json" for n in materials})):

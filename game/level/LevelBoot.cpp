@@ -10,6 +10,8 @@
 #include "game/data/MenuSettingsData.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/ui/UserInterfaceManager.h"
+#include "game/world/GameLocation.h"
+#include "game/world/LocationLoader.h"
 
 namespace salto {
 
@@ -50,9 +52,18 @@ std::string BootGame(Runtime& rt, AssetDatabase& assets) {
     return {};
 }
 
-std::string LoadLevelLocation(Runtime& rt, const GameLevelData& level) {
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(level.locationNumber())];
-    return rt.LoadSceneNow(location->sceneIndex());
+std::string LoadLevelLocation(Runtime& /*rt*/, const GameLevelData& level) {
+    return LocationLoader::LoadLocationNow(level.locationNumber());
+}
+
+std::string StyleLocation(Runtime& rt, const AssetRef<LocationData>& location) {
+    // Found in the scene rather than through the loader: a location loaded just now announces
+    // itself only when its first frame starts.
+    auto* gameLocation = rt.FindComponent<GameLocation>();
+    if (!gameLocation) return "the location scene has no GameLocation";
+    gameLocation->SetLocationData(location);
+    gameLocation->Reload();
+    return {};
 }
 
 LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
@@ -66,6 +77,7 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
     const GameLevelData& data = *levels[static_cast<std::size_t>(levelIndex)].data;
     const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
     std::string err = LoadLevelLocation(rt, data);
+    if (err.empty()) err = StyleLocation(rt, location);
     if (!err.empty()) {
         result.error = err;
         return result;

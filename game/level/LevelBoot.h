@@ -15,6 +15,7 @@ class Runtime;
 class AssetDatabase;
 class GameLevelCoordinator;
 class GameLevelData;
+class LocationData;
 
 // The game's scene list: index 0 is the game scene, locations follow (LocationData::sceneIndex).
 struct SceneList {
@@ -33,8 +34,12 @@ struct LevelBootResult {
 // Initialises the progress store from the content (once per run), installs the scene list and
 // loads the game scene. Returns "" or the error.
 std::string BootGame(Runtime& runtime, AssetDatabase& assets);
-// Loads the location scene of a level (replacing the previous location). Returns "" or the error.
+// Loads the location scene of a level through the location loader (replacing the previous location,
+// unless it is the loaded one). Returns "" or the error.
 std::string LoadLevelLocation(Runtime& runtime, const GameLevelData& level);
+// Gives the loaded location scene its look (day or night, as the player chose, and the detail
+// setting), as the scene flow does before a level starts. Returns "" or the error.
+std::string StyleLocation(Runtime& runtime, const AssetRef<LocationData>& location);
 // Loads the level's location and starts the level. BootGame must have run.
 LevelBootResult StartLevel(Runtime& runtime, int levelIndex, GameMode mode);
 // Opens the menu over the location of the last classic level the player reached, with the menu's

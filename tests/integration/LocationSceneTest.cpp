@@ -18,14 +18,13 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/EngineSetup.h"
-#include "engine/render/Light.h"
-#include "engine/render/SpriteRenderer.h"
 #include "game/character/CollisionController.h"
 #include "game/data/GameDatabaseData.h"
 #include "game/data/GameLevelData.h"
 #include "game/data/LocationData.h"
 #include "game/data/TutorialLevelData.h"
 #include "game/level/LevelBoot.h"
+#include "game/world/GameLocation.h"
 
 namespace salto {
 namespace {
@@ -315,8 +314,9 @@ TEST_F(LocationSceneTest, CoinsAreFreeAndOutOfReachBeforeTheTakeOff) {
     }
 }
 
-// The objects the location's day and night look drives are there under the names it finds them by.
-TEST_F(LocationSceneTest, TheStyledObjectsAreThereByName) {
+// Every location scene has its location object, and its data has a picture for each look: a
+// missing sprite would draw the sky as a blank quad.
+TEST_F(LocationSceneTest, EveryLocationHasItsLocationObjectAndBothLooks) {
     std::map<int, bool> seen;
     for (const JumpCase& j : _jumps) {
         if (seen[j.location]) continue;
@@ -324,26 +324,12 @@ TEST_F(LocationSceneTest, TheStyledObjectsAreThereByName) {
         SCOPED_TRACE("location " + std::to_string(j.location));
         LocationScene& scene = Scene(j.location);
         ASSERT_EQ(scene.error(), "");
-        Runtime& rt = scene.runtime();
-        Object* sun = rt.Find("Location/Sun");
-        ASSERT_NE(sun, nullptr);
-        ASSERT_NE(sun->GetComponent<Light>(), nullptr);
-        EXPECT_NE(sun->GetComponent<Light>()->shadows(), LightShadows::None);
-        for (const char* path : {"Location/Sky", "Location/Mountains"}) {
-            Object* o = rt.Find(path);
-            ASSERT_NE(o, nullptr) << path;
-            ASSERT_NE(o->GetComponent<SpriteRenderer>(), nullptr) << path;
-            EXPECT_NE(o->GetComponent<SpriteRenderer>()->sprite(), nullptr) << path;
-        }
-        for (const char* path : {"Location/Clouds", "Location/Grass"}) {
-            Object* o = rt.Find(path);
-            ASSERT_NE(o, nullptr) << path;
-            std::vector<SpriteRenderer*> sprites;
-            o->GetComponentsInChildren<SpriteRenderer>(sprites, true);
-            EXPECT_FALSE(sprites.empty()) << path;
-        }
-        for (const char* path : {"Location/DayObjects", "Location/NightObjects", "Location/WindZone"})
-            EXPECT_NE(rt.Find(path), nullptr) << path;
+        std::vector<GameLocation*> locations;
+        scene.runtime().FindComponents<GameLocation>(locations);
+        EXPECT_EQ(locations.size(), 1u);
+        const LocationData& data = *_db->locations().at(static_cast<std::size_t>(j.location));
+        EXPECT_NE(data.skySpriteDay(), nullptr);
+        EXPECT_NE(data.skySpriteNight(), nullptr);
     }
 }
 
