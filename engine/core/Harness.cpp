@@ -32,7 +32,7 @@ void Harness::Advance(double seconds) {
     while (Time::time() - start + 1e-9 < seconds) {
         _runtime->Frame(_frameTime);
         real += _frameTime;
-        if (Time::timeScale() == 0 && real >= seconds) break;
+        if ((Time::timeScale() == 0 || _runtime->suspended()) && real >= seconds) break;
     }
 }
 

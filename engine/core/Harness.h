@@ -26,8 +26,9 @@ public:
     std::string Boot(std::vector<std::string> scenes, int index = 0);
 
     void Step(int frames = 1);
-    // Steps frames until `seconds` of scaled game time have passed (at time scale 0 it gives up after
-    // `seconds` of real frame time, since game time cannot advance).
+    // Steps frames until `seconds` of scaled game time have passed (at time scale 0 or while the
+    // runtime is suspended it gives up after `seconds` of real frame time, since game time cannot
+    // advance).
     void Advance(double seconds);
     // Steps until the predicate holds or maxFrames ran; returns whether it held.
     bool StepUntil(const std::function<bool()>& pred, int maxFrames = 100000);

@@ -147,7 +147,12 @@ void Runtime::RunFixedStep() {
 }
 
 void Runtime::Frame(double realDelta) {
+    const bool wasSuspended = _suspended;
     for (auto& s : _systems) s.system->PollEvents();
+    if (wasSuspended || _suspended) {
+        StillFrame();
+        return;
+    }
 
     double clamped = std::clamp(realDelta, 0.0, static_cast<double>(Time::MAX_FRAME_TIME));
     double scaled = clamped * Time::_timeScale;
@@ -184,6 +189,15 @@ void Runtime::Frame(double realDelta) {
         std::string err = LoadSceneNow(idx);
         if (!err.empty()) std::fprintf(stderr, "salto: %s\n", err.c_str());
     }
+    for (auto& s : _systems) s.system->EndFrame();
+}
+
+void Runtime::StillFrame() {
+    Time::_unscaledDeltaTime = 0;
+    Time::_deltaTime = 0;
+    for (auto& s : _systems) s.system->Render(Time::_interpolation);
+    // Pause handlers may destroy objects; a requested scene load waits for play to resume.
+    FlushDestroyed();
     for (auto& s : _systems) s.system->EndFrame();
 }
 

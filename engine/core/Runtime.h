@@ -104,6 +104,13 @@ public:
     // Frame.
     void Frame(double realDeltaSeconds);
     void SendApplicationPause(bool paused);
+    // While suspended (the desktop window is out of focus, as a phone app is in the background) a
+    // frame polls the platform and redraws the last picture, nothing more: no time passes, and no
+    // fixed step, input, start, update, routine, animation or audio runs. The frame that lifts it
+    // is still such a frame, so the time spent away never reaches the game; the next one goes on
+    // exactly where play stopped. Unlike a time scale of 0 it leaves slow motion and freezes alone.
+    void SetSuspended(bool suspended) { _suspended = suspended; }
+    bool suspended() const { return _suspended; }
     void Quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
 
@@ -137,6 +144,7 @@ private:
     // to use it.
     void RunHook(std::vector<Component*>& list, void (Component::*hook)(), unsigned char flag);
     void ResumeRoutines();
+    void StillFrame();
     void FlushDestroyed();
     void Compact();
     void DestroyNow(Object* obj);
@@ -172,6 +180,7 @@ private:
     double _accumulator = 0;
     bool _quitRequested = false;
     std::uint64_t _serial;
+    bool _suspended = false;
 };
 
 }  // namespace salto

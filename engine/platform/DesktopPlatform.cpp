@@ -136,7 +136,12 @@ void DesktopPlatform::RequestScreenshot(std::string path, int frame) {
     _screenshotError.clear();
 }
 
-double DesktopPlatform::PaceFrame() { return _pacer.Tick(Device::vSyncCount() == 0, Device::targetFrameRate()); }
+double DesktopPlatform::PaceFrame() {
+    // Out of focus the game only redraws its still picture: waiting for the next event keeps an
+    // unseen window from spinning. The time waited never reaches the game (see Runtime::SetSuspended).
+    if (_paused && _videoInit) SDL_WaitEventTimeout(nullptr, PAUSED_WAIT_MILLISECONDS);
+    return _pacer.Tick(Device::vSyncCount() == 0, Device::targetFrameRate());
+}
 
 UISystem* DesktopPlatform::ui() const { return _runtime->GetSystem<UISystem>(); }
 
@@ -246,12 +251,15 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
                     if (!_paused) {
                         ReleaseAll();
                         _paused = true;
+                        // The phone's "app paused": the game stands still until the focus is back.
+                        _runtime->SetSuspended(true);
                         _runtime->SendApplicationPause(true);
                     }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (_paused) {
                         _paused = false;
+                        _runtime->SetSuspended(false);
                         _runtime->SendApplicationPause(false);
                     }
                     break;

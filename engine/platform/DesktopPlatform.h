@@ -5,8 +5,8 @@
 // Per frame: PollEvents (step 1) turns window events into the game's: the drawable size becomes the
 // Device's screen size; the left mouse button and each finger become UI pointers of their own (mouse
 // MOUSE_POINTER_ID, fingers 0, 1, ...); a key bound by a KeyboardShortcut presses its button through
-// the same routing; losing the focus pauses the application (and cancels every held pointer), getting
-// it back resumes it; closing the window asks the runtime to quit. EndFrame writes a requested
+// the same routing; losing the focus pauses the application (cancels every held pointer and
+// suspends the runtime's frames), getting it back resumes it; closing the window asks the runtime to quit. EndFrame writes a requested
 // screenshot and swaps, after vertical sync as the Device sets it.
 #include <cstdint>
 #include <string>
@@ -54,7 +54,9 @@ public:
     const std::string& screenshotError() const { return _screenshotError; }
     int framesPresented() const { return _frames; }
 
-    // Sleeps to the Device's target frame rate when vsync is off; returns the real frame time.
+    // Sleeps to the Device's target frame rate when vsync is off; returns the real frame time. Out
+    // of focus it first waits for an event, up to PAUSED_WAIT_MILLISECONDS.
+    static constexpr int PAUSED_WAIT_MILLISECONDS = 100;
     double PaceFrame();
 
     // What PollEvents does with each event (tests and tools feed their own).

@@ -53,12 +53,21 @@ AudioSystem* SdlAudioSystem::Install(Runtime& runtime) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return silent(why);
     }
-    return runtime.AddSystem<SdlAudioSystem>(device, link);
+    return runtime.AddSystem<SdlAudioSystem>(runtime, device, link);
 }
 
-SdlAudioSystem::SdlAudioSystem(unsigned deviceId, void* link) : AudioSystem(false), _device(deviceId), _link(link) {
+SdlAudioSystem::SdlAudioSystem(Runtime& runtime, unsigned deviceId, void* link)
+    : AudioSystem(false), _runtime(runtime), _device(deviceId), _link(link) {
     static_cast<DeviceLink*>(_link)->mixer.store(&mixer(), std::memory_order_release);
     SDL_PauseAudioDevice(_device, 0);
+}
+
+void SdlAudioSystem::EndFrame() {
+    AudioSystem::EndFrame();
+    const bool pause = _runtime.suspended();
+    if (pause == _devicePaused) return;
+    SDL_PauseAudioDevice(_device, pause ? 1 : 0);
+    _devicePaused = pause;
 }
 
 SdlAudioSystem::~SdlAudioSystem() {

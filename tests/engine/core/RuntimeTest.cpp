@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,4 +299,61 @@ TEST_F(Fixture, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "transient.OnDestroy"), gLog.end());
     EXPECT_EQ(std::find(gLog.begin(), gLog.end(), "keeper.OnDestroy"), gLog.end());
     EXPECT_NE(rt.LoadSceneNow(7), "");
+}
+
+namespace {
+// Stands in for the platform: lifts or sets the suspension while polling, as a focus event would,
+// and counts what the later phases of the frame did.
+class SuspendingSystem : public EngineSystem {
+public:
+    explicit SuspendingSystem(Runtime& rt) : _rt(rt) {}
+    void PollEvents() override {
+        if (next) _rt.SetSuspended(*next);
+        next.reset();
+    }
+    void Animate(float) override { ++animations; }
+    void Render(float) override { ++renders; }
+    std::optional<bool> next;
+    int animations = 0;
+    int renders = 0;
+
+private:
+    Runtime& _rt;
+};
+}  // namespace
+
+TEST_F(Fixture, SuspendedFramesRedrawButRunNothingAndResumeWhereTheyStopped) {
+    auto* sys = rt.AddSystem<SuspendingSystem>(rt);
+    Object* o = rt.CreateObject("o");
+    auto* rec = o->AddComponent<Recorder>("o");
+    auto* routines = o->AddComponent<RoutineOwner>();
+    Time::SetTimeScale(1);
+    rt.Frame(0.02);
+    routines->StartRoutine(routines->Wait(0.1f));
+    const double time = Time::time();
+    const int fixed = rec->fixedCount, updates = rec->updateCount, animations = sys->animations;
+
+    // The frame in which the focus goes is already still, however long it took.
+    sys->next = true;
+    rt.Frame(0.3);
+    for (int i = 0; i < 50; ++i) rt.Frame(0.1);
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(Time::unscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(rec->fixedCount, fixed);
+    EXPECT_EQ(rec->updateCount, updates);
+    EXPECT_EQ(sys->animations, animations);
+    EXPECT_EQ(routines->marks.size(), 1u);
+    EXPECT_EQ(sys->renders, 1 + 51);  // the picture is still drawn
+
+    // The frame that brings the focus back is still too: the time away never counts.
+    sys->next = false;
+    rt.Frame(0.3);
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(rec->updateCount, updates);
+    rt.Frame(0.02);
+    EXPECT_NEAR(Time::time(), time + 0.02, 1e-9);
+    EXPECT_EQ(rec->fixedCount, fixed + 1);
+    EXPECT_EQ(rec->updateCount, updates + 1);
+    for (int i = 0; i < 5; ++i) rt.Frame(0.02);
+    EXPECT_EQ(routines->marks.size(), 2u);
 }

@@ -162,13 +162,21 @@ TEST_F(RenderInput, FocusLossPausesAndLiftsHeldPointersFocusGainResumes) {
     EXPECT_EQ(TakeLog(), (Log{"down Left #-1"}));
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
-    harness->Step();
+    const double time = Time::time();
+    harness->Step(10);
     EXPECT_EQ(pause->pauses, (std::vector<bool>{true}));
-    // Lifted without a click: leaving the window is no tap.
-    EXPECT_EQ(TakeLog(), (Log{"up Left #-1"}));
+    // Out of focus the game stands still: no time passes and no input is dispatched.
+    EXPECT_TRUE(rt().suspended());
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(TakeLog(), Log{});
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
     harness->Step();
     EXPECT_EQ(pause->pauses, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(rt().suspended());
+    EXPECT_EQ(Time::time(), time);
+    // Play goes on with the lift: without a click, leaving the window is no tap.
+    harness->Step();
+    EXPECT_EQ(TakeLog(), (Log{"up Left #-1"}));
     // The button's release after the focus came back lifts nothing more.
     Mouse(SDL_MOUSEBUTTONUP, WindowCentre(left));
     harness->Step();
