@@ -78,6 +78,12 @@ int main(int argc, char** argv) {
         EngineSetupOptions setup;
         setup.headless = opt.headless;
         setup.window.fullscreen = opt.fullscreen;
+        // --screen WxH opens the window at that size; the pages are laid out no narrower than 4:3.
+        if (Device::screenSizeFromCommandLine()) {
+            setup.window.width = Device::screenWidth();
+            setup.window.height = Device::screenHeight();
+        }
+        setup.window.minAspectRatio = SettingsManager::NARROWEST_SCREEN_ASPECT;
         EngineSetupResult engine = SetUpEngine(rt, setup);
         if (!engine.error.empty()) {
             std::fprintf(stderr, "salto: %s\n", engine.error.c_str());

@@ -112,6 +112,7 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     _fullscreen = options.fullscreen;
+    _minAspectRatio = options.minAspectRatio;
     _context = SDL_GL_CreateContext(_window);
     if (!_context) return fail(std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
@@ -149,7 +150,7 @@ void DesktopPlatform::UpdateScreenSize() {
     if (!_window) return;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);
-    if (w > 0 && h > 0) Device::SetScreenSize(w, h);
+    if (w > 0 && h > 0) Device::SetWindowLayout(w, h, Device::PlaceScreen(w, h, _minAspectRatio));
 }
 
 void DesktopPlatform::ApplyVSync() {
@@ -163,10 +164,20 @@ void DesktopPlatform::ApplyVSync() {
 Vector2 DesktopPlatform::WindowToScreen(float x, float y) const {
     int ww = 1, wh = 1;
     if (_window) SDL_GetWindowSize(_window, &ww, &wh);
-    float sx = static_cast<float>(Device::screenWidth()) / static_cast<float>(ww > 0 ? ww : 1);
-    float sy = static_cast<float>(Device::screenHeight()) / static_cast<float>(wh > 0 ? wh : 1);
-    // SDL counts pixels from the top; the UI from the bottom. Aim at the pixel's centre.
-    return {(x + 0.5f) * sx, static_cast<float>(Device::screenHeight()) - (y + 0.5f) * sy};
+    // Window points to drawable pixels (they differ on high-density displays).
+    float sx = static_cast<float>(Device::drawableWidth()) / static_cast<float>(ww > 0 ? ww : 1);
+    float sy = static_cast<float>(Device::drawableHeight()) / static_cast<float>(wh > 0 ? wh : 1);
+    return DrawableToScreen((x + 0.5f) * sx, (y + 0.5f) * sy);  // aim at the pixel's centre
+}
+
+Vector2 DesktopPlatform::DrawableToScreen(float x, float y) {
+    // SDL counts pixels from the top; the UI from the bottom of the screen, which may sit between bars.
+    const ScreenPlacement s = Device::screenPlacement();
+    return {x - static_cast<float>(s.x), static_cast<float>(Device::drawableHeight() - s.y) - y};
+}
+
+Vector2 DesktopPlatform::FingerToScreen(float x, float y) {
+    return DrawableToScreen(x * static_cast<float>(Device::drawableWidth()), y * static_cast<float>(Device::drawableHeight()));
 }
 
 DesktopPlatform::HeldPointer* DesktopPlatform::Held(int id) {
@@ -284,24 +295,20 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_FINGERDOWN: {
             if (FingerPointer(e.tfinger.fingerId) != -2) break;
-            Vector2 p(e.tfinger.x * static_cast<float>(Device::screenWidth()),
-                      (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight()));
-            PointerDown(FreeFingerId(), p, e.tfinger.fingerId, {});
+            PointerDown(FreeFingerId(), FingerToScreen(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId, {});
             break;
         }
         case SDL_FINGERUP: {
             int id = FingerPointer(e.tfinger.fingerId);
             if (id == -2) break;
-            PointerUp(id, Vector2(e.tfinger.x * static_cast<float>(Device::screenWidth()),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight())));
+            PointerUp(id, FingerToScreen(e.tfinger.x, e.tfinger.y));
             break;
         }
         case SDL_FINGERMOTION: {
             int id = FingerPointer(e.tfinger.fingerId);
             HeldPointer* p = id == -2 ? nullptr : Held(id);
             if (!p) break;
-            p->position = Vector2(e.tfinger.x * static_cast<float>(Device::screenWidth()),
-                                  (1.0f - e.tfinger.y) * static_cast<float>(Device::screenHeight()));
+            p->position = FingerToScreen(e.tfinger.x, e.tfinger.y);
             if (UISystem* u = ui()) u->QueuePointerMove(id, p->position);
             break;
         }

@@ -78,6 +78,9 @@ private:
     void UpdateScreenSize();
     void ApplyVSync();
     Vector2 WindowToScreen(float x, float y) const;
+    // Drawable pixels from the top-left (fingers: fractions of the drawable) to screen points.
+    static Vector2 DrawableToScreen(float x, float y);
+    static Vector2 FingerToScreen(float x, float y);
     void PointerDown(int id, const Vector2& p, std::int64_t finger, std::string_view key);
     void PointerUp(int id, Vector2 p);  // by value: callers pass positions of held pointers
     void ReleaseAll();
@@ -91,6 +94,7 @@ private:
     Renderer* _renderer = nullptr;
     bool _videoInit = false;
     bool _fullscreen = false;
+    float _minAspectRatio = 0;
     bool _paused = false;
     int _appliedVSync = -1;
     int _frames = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -61,8 +62,29 @@ void Device::SetSystemLanguage(std::string_view language) {
 }
 
 void Device::SetScreenSize(int width, int height) {
-    _screenWidth = std::max(1, width);
-    _screenHeight = std::max(1, height);
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (width == _screenWidth && height == _screenHeight) return;
+    _screenWidth = width;
+    _screenHeight = height;
+    ScreenSizeChanged.Raise();
+}
+
+void Device::SetWindowLayout(int drawableWidth, int drawableHeight, const ScreenPlacement& screen) {
+    _drawableWidth = std::max(0, drawableWidth);
+    _drawableHeight = std::max(0, drawableHeight);
+    _screenX = std::max(0, screen.x);
+    _screenY = std::max(0, screen.y);
+    SetScreenSize(screen.width, screen.height);
+}
+
+ScreenPlacement Device::PlaceScreen(int drawableWidth, int drawableHeight, float minAspect) {
+    ScreenPlacement p{0, 0, std::max(1, drawableWidth), std::max(1, drawableHeight)};
+    if (!(minAspect > 0) || static_cast<float>(p.width) >= minAspect * static_cast<float>(p.height)) return p;
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(p.width) / minAspect)));
+    p.y = (p.height - height) / 2;
+    p.height = height;
+    return p;
 }
 
 void Device::SetRenderResolution(int width, int height) {
@@ -139,8 +161,14 @@ std::string Device::ApplyOverrides(const std::vector<std::string>& args) {
     }
 
     if (language) _language = *language;
-    if (screen) SetScreenSize(screen->width, screen->height);
-    if (render) SetRenderResolution(render->width, render->height);
+    if (screen) {
+        SetScreenSize(screen->width, screen->height);
+        _screenFromCommandLine = true;
+    }
+    if (render) {
+        SetRenderResolution(render->width, render->height);
+        _renderFromCommandLine = true;
+    }
     if (vSync) SetVSyncCount(*vSync);
     if (fps) SetTargetFrameRate(*fps);
     return {};
@@ -148,8 +176,12 @@ std::string Device::ApplyOverrides(const std::vector<std::string>& args) {
 
 void Device::Reset() {
     _language = LanguageFromEnvironment();
+    ScreenSizeChanged.Clear();
     _screenWidth = DEFAULT_SCREEN_WIDTH;
     _screenHeight = DEFAULT_SCREEN_HEIGHT;
+    _drawableWidth = _drawableHeight = 0;
+    _screenX = _screenY = 0;
+    _screenFromCommandLine = _renderFromCommandLine = false;
     _renderWidth = 0;
     _renderHeight = 0;
     _vSyncCount = DEFAULT_VSYNC_COUNT;

@@ -11,6 +11,9 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool hidden = false;  // tests and tools that only read pixels back
+    // Narrowest screen shape (width / height) the content allows; a narrower window shows the
+    // screen letterboxed at this shape. 0: the screen is always the whole window.
+    float minAspectRatio = 0;
 };
 
 }  // namespace salto

@@ -437,7 +437,11 @@ void Renderer::Render(float interpolation) {
 void Renderer::SubmitFrame() {
     _stats.drawCalls = 0;
     if (_screenWidth <= 0 || _screenHeight <= 0) return;
-    bool scaled = _renderWidth != _screenWidth || _renderHeight != _screenHeight;
+    // A screen between bars is drawn offscreen and blitted into place, so the bars stay black
+    // whatever the camera clears to.
+    const bool boxed = _screen.x != 0 || _screen.y != 0 || _drawableWidth != _screenWidth ||
+                       _drawableHeight != _screenHeight;
+    bool scaled = boxed || _renderWidth != _screenWidth || _renderHeight != _screenHeight;
     if (scaled) EnsureSceneTarget(_renderWidth, _renderHeight);
 
     UploadInstances();
@@ -456,11 +460,16 @@ void Renderer::SubmitFrame() {
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, _renderWidth, _renderHeight, 0, 0, _screenWidth, _screenHeight, GL_COLOR_BUFFER_BIT,
-                          GL_LINEAR);
+        if (boxed) {
+            glViewport(0, 0, _drawableWidth, _drawableHeight);
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glBlitFramebuffer(0, 0, _renderWidth, _renderHeight, _screen.x, _screen.y, _screen.x + _screenWidth,
+                          _screen.y + _screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
-    glViewport(0, 0, _screenWidth, _screenHeight);
+    glViewport(_screen.x, _screen.y, _screenWidth, _screenHeight);
     DrawUi();
     glBindVertexArray(0);
 }
@@ -471,8 +480,9 @@ void Renderer::OnObjectDestroyed(Object& obj) {
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     if (!_ready) return false;
-    width = Device::screenWidth();
-    height = Device::screenHeight();
+    // The whole window, bars included.
+    width = Device::drawableWidth();
+    height = Device::drawableHeight();
     if (width <= 0 || height <= 0) return false;
     std::size_t row = static_cast<std::size_t>(width) * 4;
     rgba.resize(row * static_cast<std::size_t>(height));

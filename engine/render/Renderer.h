@@ -2,7 +2,8 @@
 // Draws the running scene with OpenGL 3.3 core: the main camera's view of the mesh renderers lit by
 // the main light (with a shadow map when its shadows are on) and fogged by RenderSettings, then the
 // world sprites blended back to front, then the UI canvases on top. The scene is drawn at the
-// device's render resolution and scaled to the window; the UI is drawn at the window's own size.
+// device's render resolution and scaled to the screen; the UI is drawn at the screen's own size.
+// The screen is the window's drawable, or part of it between black bars (Device::screenPlacement).
 //
 // The platform creates the context; Init builds the GL objects in it. Every frame Render builds
 // draw lists on the CPU (BuildFrame) and submits them (SubmitFrame); both reuse their buffers, so a
@@ -17,6 +18,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/platform/Device.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UISystem.h"
@@ -189,6 +191,8 @@ private:
     Matrix4 _view{1}, _viewProj{1};
     FrameLights _light;
     int _screenWidth = 0, _screenHeight = 0, _renderWidth = 0, _renderHeight = 0;
+    int _drawableWidth = 0, _drawableHeight = 0;
+    ScreenPlacement _screen;
     std::vector<DrawItem> _opaque;
     std::vector<std::uint32_t> _order;  // scratch: item indices sorted by mesh and texture
     std::vector<InstanceData> _instances;

@@ -76,6 +76,9 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     _stats = Stats{};
     _screenWidth = Device::screenWidth();
     _screenHeight = Device::screenHeight();
+    _drawableWidth = Device::drawableWidth();
+    _drawableHeight = Device::drawableHeight();
+    _screen = Device::screenPlacement();
     _renderWidth = std::max(1, Device::renderWidth());
     _renderHeight = std::max(1, Device::renderHeight());
     _opaque.clear();
@@ -96,7 +99,9 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     _hasCamera = camera != nullptr;
     _clearColor = camera ? camera->backgroundColor() : Color(0, 0, 0, 1);
     if (camera) {
-        float aspect = static_cast<float>(_renderWidth) / static_cast<float>(_renderHeight);
+        // The screen's shape, not the render target's: a target of another shape is stretched
+        // onto the screen, and the picture keeps its proportions either way.
+        float aspect = static_cast<float>(_screenWidth) / static_cast<float>(std::max(1, _screenHeight));
         _view = camera->ViewMatrix();
         _viewProj = camera->ProjectionMatrix(aspect) * _view;
         ExtractPlanes(_viewProj, _frustum);

@@ -34,6 +34,7 @@ struct State {
     bool isSoundsMute = false;
     bool isMusicMute = false;
     bool isInit = false;
+    SubscriptionId screenSizeSubscription = 0;
 };
 
 State& S() {
@@ -70,6 +71,18 @@ void SettingsManager::Init(IAudioSettingsTarget* audioManager) {
     DefineScreenAspectRatio();
     SetupScreenResolution();
     ResetAudioManager();
+    s.screenSizeSubscription = Device::ScreenSizeChanged += [] { _device_ScreenSizeChanged(); };
+}
+
+void SettingsManager::_device_ScreenSizeChanged() {
+    DefineScreenAspectRatio();
+    // The factor applies to the size the screen has now; a size at or below the limit renders at
+    // full size again rather than keeping a resolution made for a larger window.
+    if (!Device::renderResolutionFromCommandLine()) {
+        if (Device::screenWidth() <= FULL_RESOLUTION_MAX_SCREEN_WIDTH) Device::SetRenderResolution(0, 0);
+        else SetupScreenResolution();
+    }
+    ScreenChanged.Raise();
 }
 
 void SettingsManager::GetSavedData() {
@@ -113,6 +126,8 @@ void SettingsManager::SetupScreenResolution() {
     const int width = Device::screenWidth();
     const int height = Device::screenHeight();
     if (width <= FULL_RESOLUTION_MAX_SCREEN_WIDTH) return;
+    // A render resolution asked for on the command line stays as asked.
+    if (Device::renderResolutionFromCommandLine()) return;
     // nearbyint in the default rounding mode sends halves to the even neighbour.
     const float w = static_cast<float>(width) * RENDER_RESOLUTION_FACTOR;
     const float h = static_cast<float>(height) * RENDER_RESOLUTION_FACTOR;
@@ -148,6 +163,10 @@ bool SettingsManager::IsHighDetailOn() { return S().isHighDetailOn; }
 bool SettingsManager::IsSoundsMute() { return S().isSoundsMute; }
 bool SettingsManager::IsMusicMute() { return S().isMusicMute; }
 
-void SettingsManager::ResetForTests() { S() = State{}; }
+void SettingsManager::ResetForTests() {
+    Device::ScreenSizeChanged.Unsubscribe(S().screenSizeSubscription);
+    ScreenChanged.Clear();
+    S() = State{};
+}
 
 }  // namespace salto

@@ -6,25 +6,31 @@
 
 namespace salto {
 
+PagePlayer::PagePlayer(Harness& harness, Character& character)
+    : PagePlayer(harness, character, [&harness](Button button, bool down) {
+          const char* path = button == Button::Jump ? JUMP_BUTTON : FIRST_TRICK_BUTTON;
+          if (down) UITestInput::Press(harness.runtime(), path);
+          else UITestInput::Release(harness.runtime(), path);
+      }) {}
+
 void PagePlayer::PlayJump(const JumpInput& in) {
-    Runtime& rt = _harness.runtime();
-    UITestInput::Press(rt, JUMP_BUTTON);
+    _press(Button::Jump, true);
     int takeOff = -1;
     bool trickDown = false, trickUp = false, released = false;
     for (int frame = 0; frame < JumpSolver::MAX_JUMP_FRAMES; ++frame) {
         if (frame > 0 && !released && in.releaseFrame == frame) {
-            UITestInput::Release(rt, JUMP_BUTTON);
+            _press(Button::Jump, false);
             released = true;
         }
         if (takeOff >= 0 && in.trickNumber > 0) {
             // Same schedule as the solver: counted from the frame after take-off was seen.
             int since = frame - takeOff - 1;
             if (!trickDown && since >= in.trickDownFrame) {
-                UITestInput::Press(rt, FIRST_TRICK_BUTTON);
+                _press(Button::FirstTrick, true);
                 trickDown = true;
             }
             if (trickDown && !trickUp && in.trickUpFrame >= 0 && since >= in.trickUpFrame) {
-                UITestInput::Release(rt, FIRST_TRICK_BUTTON);
+                _press(Button::FirstTrick, false);
                 trickUp = true;
             }
         }
@@ -33,8 +39,8 @@ void PagePlayer::PlayJump(const JumpInput& in) {
         if (_character.jumpState() == JumpState::Ended) break;
     }
     // Let go of whatever is still held, as a player's fingers would.
-    if (!released) UITestInput::Release(rt, JUMP_BUTTON);
-    if (trickDown && !trickUp) UITestInput::Release(rt, FIRST_TRICK_BUTTON);
+    if (!released) _press(Button::Jump, false);
+    if (trickDown && !trickUp) _press(Button::FirstTrick, false);
     _harness.Step(1);
 }
 

@@ -46,6 +46,8 @@ void UserInterfaceManager::Init() {
     if (_isInit) return;
     _isInit = true;
     ApplyReferenceResolution();
+    // A resized window may put the screen into another aspect class.
+    _screenChangedSubscription = SettingsManager::ScreenChanged += [this] { ApplyReferenceResolution(); };
     if (const auto& menuSettings = GameDatabase::menuSettingsData())
         _visibleTransitionSpeed = menuSettings->obstructionPanelFadeSpeed();
     _menuPageManager->gameObject()->SetActive(false);
@@ -127,6 +129,8 @@ void UserInterfaceManager::FinishUncover() {
     _fadeCanvas->SetActive(false);
     AllShowed.Raise();
 }
+
+void UserInterfaceManager::OnDestroy() { SettingsManager::ScreenChanged.Unsubscribe(_screenChangedSubscription); }
 
 void UserInterfaceManager::OnDisable() {
     // Deactivation ends the routines of this object's components.

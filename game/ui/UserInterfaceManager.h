@@ -39,7 +39,7 @@ public:
     bool isInit() const { return _isInit; }
 
     // Sets every canvas scaler to (reference width of the current aspect class, 1080). Init does
-    // it; call it again when the aspect class changes.
+    // it, and again on every SettingsManager::ScreenChanged.
     void ApplyReferenceResolution();
 
     // Cover fade; AllHided follows once the panel is opaque (inside the call when it already is).
@@ -65,6 +65,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Routine CoverFade();
@@ -84,6 +85,7 @@ private:
     float _visibleTransitionSpeed = 1.0f;
     bool _isInit = false;
     RoutineId _fade = 0;
+    SubscriptionId _screenChangedSubscription = 0;
 };
 
 }  // namespace salto

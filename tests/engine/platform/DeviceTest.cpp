@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "EnvironmentGuard.h"
 
 namespace salto {
@@ -77,6 +79,41 @@ TEST_F(DeviceTest, DefaultsAndRenderFollowingTheScreen) {
     EXPECT_EQ(Device::screenWidth(), 1920);
     EXPECT_EQ(Device::renderWidth(), 1920);
     EXPECT_EQ(Device::targetFrameRate(), 60);
+}
+
+TEST_F(DeviceTest, ScreensNarrowerThanAllowedAreLetterboxedInTheMiddleOfTheWindow) {
+    struct Case {
+        int width, height;
+        float minAspect;
+        ScreenPlacement expected;
+    };
+    const float landscape = 4.0f / 3.0f;
+    const Case cases[] = {
+        {1280, 720, landscape, {0, 0, 1280, 720}},  // wider: the whole window
+        {800, 600, landscape, {0, 0, 800, 600}},    // exactly the narrowest shape
+        {720, 1280, landscape, {0, 370, 720, 540}},
+        {1000, 1000, landscape, {0, 125, 1000, 750}},
+        {601, 1000, landscape, {0, 274, 601, 451}},  // 450.75 rounds to 451
+        {720, 1280, 0, {0, 0, 720, 1280}},          // no limit
+        {0, 0, landscape, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        ScreenPlacement p = Device::PlaceScreen(c.width, c.height, c.minAspect);
+        EXPECT_EQ((std::array{p.x, p.y, p.width, p.height}),
+                  (std::array{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.width << " x " << c.height;
+    }
+
+    int changes = 0;
+    Device::ScreenSizeChanged += [&] { ++changes; };
+    Device::SetWindowLayout(720, 1280, Device::PlaceScreen(720, 1280, landscape));
+    EXPECT_EQ(Device::screenWidth(), 720);
+    EXPECT_EQ(Device::screenHeight(), 540);
+    EXPECT_EQ(Device::drawableHeight(), 1280);
+    EXPECT_EQ(Device::screenPlacement().y, 370);
+    EXPECT_EQ(changes, 1);
+    Device::SetWindowLayout(720, 1280, Device::PlaceScreen(720, 1280, landscape));
+    EXPECT_EQ(changes, 1);  // the same size is no change
 }
 
 TEST_F(DeviceTest, OverridesAreApplied) {

@@ -69,15 +69,18 @@ protected:
         options.height = HEIGHT;
         options.hidden = true;
         options.resizable = false;
+        Configure(options);
         std::string error;
         if (!platform->Open(options, &error)) {
             if (error.rfind("cannot set up the renderer", 0) == 0) FAIL() << error;
             GTEST_SKIP() << "no OpenGL context can be created here: " << error;
         }
         renderer = platform->renderer();
-        ASSERT_EQ(Device::screenWidth(), WIDTH);
-        ASSERT_EQ(Device::screenHeight(), HEIGHT);
+        ASSERT_EQ(Device::drawableWidth(), options.width);
+        ASSERT_EQ(Device::drawableHeight(), options.height);
     }
+    // Suites with a window of another size or shape change the options here.
+    virtual void Configure(WindowOptions& /*options*/) {}
 
     void TearDown() override {
         harness.reset();

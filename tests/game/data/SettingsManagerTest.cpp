@@ -114,6 +114,8 @@ TEST_F(SettingsManagerTest, HighDetailFromTheNativeWidthOnFirstStartOnly) {
 TEST_F(SettingsManagerTest, SecondInitDoesNothing) {
     Start(1920, 1080);
     audio.calls.clear();
+    // Without the resize notice (the reset drops it) only a second Init could see the new screen.
+    Device::ScreenSizeChanged.Clear();
     Device::SetScreenSize(800, 600);
     SettingsManager::Init(&audio);
     EXPECT_TRUE(audio.calls.empty());
@@ -172,6 +174,48 @@ TEST_F(SettingsManagerTest, RenderResolutionOfLargeScreens) {
         EXPECT_EQ(Device::renderWidth(), c.renderWidth) << c.width << " x " << c.height;
         EXPECT_EQ(Device::renderHeight(), c.renderHeight) << c.width << " x " << c.height;
     }
+}
+
+// A window resized while the game runs: the class and the render resolution follow the new size,
+// as they would have been chosen at start, and the interface hears of it once per change.
+TEST_F(SettingsManagerTest, AResizedScreenIsClassifiedAndSizedAgain) {
+    int changes = 0;
+    SettingsManager::ScreenChanged += [&] { ++changes; };
+    Start(1920, 1080);
+    ASSERT_EQ(Device::renderWidth(), 1632);
+    struct Case {
+        int width, height;
+        ScreenAspectRatio expected;
+        int renderWidth, renderHeight;
+    };
+    const Case cases[] = {
+        {1280, 960, ScreenAspectRatio::r4_3, 1088, 816},
+        {800, 600, ScreenAspectRatio::r4_3, 800, 600},  // small again: full size, not the old 1088 x 816
+        {2400, 1080, ScreenAspectRatio::r19_5_9, 2040, 918},
+        {1000, 592, ScreenAspectRatio::r19_5_9, 1000, 592},  // in a gap: the class stays
+        {1920, 1080, ScreenAspectRatio::r16_9, 1632, 918},
+    };
+    int expectedChanges = 0;
+    for (const auto& c : cases) {
+        Device::SetScreenSize(c.width, c.height);
+        EXPECT_EQ(changes, ++expectedChanges);
+        EXPECT_EQ(SettingsManager::screenAspectRatio(), c.expected) << c.width << " x " << c.height;
+        EXPECT_EQ(Device::renderWidth(), c.renderWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(Device::renderHeight(), c.renderHeight) << c.width << " x " << c.height;
+    }
+    // The same size again is no change.
+    Device::SetScreenSize(1920, 1080);
+    EXPECT_EQ(changes, expectedChanges);
+}
+
+TEST_F(SettingsManagerTest, ARenderResolutionFromTheCommandLineStaysAsAsked) {
+    ASSERT_EQ(Device::ApplyOverrides({"--render", "640x360"}), "");
+    Start(1920, 1080);
+    EXPECT_EQ(Device::renderWidth(), 640);
+    Device::SetScreenSize(800, 600);
+    EXPECT_EQ(SettingsManager::screenAspectRatio(), ScreenAspectRatio::r4_3);
+    EXPECT_EQ(Device::renderWidth(), 640);
+    EXPECT_EQ(Device::renderHeight(), 360);
 }
 
 TEST_F(SettingsManagerTest, SwitchesPersistAndReachTheAudio) {

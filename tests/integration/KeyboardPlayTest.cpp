@@ -1,0 +1,181 @@
+// The game played from the keyboard alone, headless: the keys of the gameplay and result pages
+// press their buttons through the desktop platform's key routing, exactly as touches would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Harness.h"
+#include "engine/core/Time.h"
+#include "engine/platform/DesktopPlatform.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "game/character/Character.h"
+#include "game/data/GameDatabase.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+#include "game/level/PagePlayer.h"
+#include "game/ui/TouchListener.h"
+
+using namespace salto;
+
+namespace {
+
+constexpr const char* PAGE = "Game/GamePages/GameplayPage/";
+constexpr const char* COMPLETED = "Game/GamePages/ResultPageCompleted";
+constexpr const char* FAILED = "Game/GamePages/ResultPageFailed";
+
+class KeyboardPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::Use(nullptr);
+        GameDatabase::ResetForTests();
+    }
+    void TearDown() override {
+        harness.reset();
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+    }
+    void Start(int levelIndex, GameMode mode) {
+        harness = std::make_unique<Harness>();
+        SetUpEngine(harness->runtime(), {});
+        // Never opened: only its key routing is used.
+        keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
+        ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
+        LevelBootResult r = StartLevel(harness->runtime(), levelIndex, mode);
+        ASSERT_EQ(r.error, "");
+        level = r.coordinator;
+        harness->Step(3);
+    }
+    void Key(const char* key, bool down) {
+        keys->HandleKey(key, down);
+        harness->Step(1);
+    }
+    void Tap(const char* key) {
+        Key(key, true);
+        Key(key, false);
+    }
+    bool Pressed(const std::string& button) {
+        auto* t = harness->Get<TouchListener>(PAGE + button);
+        EXPECT_NE(t, nullptr) << button;
+        return t && t->GetPressedState();
+    }
+    bool Shown(const std::string& path) {
+        Object* o = harness->Find(path);
+        return o && o->activeInHierarchy();
+    }
+    PagePlayer KeyPlayer() {
+        return PagePlayer(*harness, *level->character(), [this](PagePlayer::Button b, bool down) {
+            keys->HandleKey(b == PagePlayer::Button::Jump ? "space" : "1", down);
+        });
+    }
+    void WaitForNextJump() {
+        ASSERT_TRUE(harness->StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10));
+        harness->Step(2);
+    }
+
+    std::unique_ptr<Harness> harness;
+    DesktopPlatform* keys = nullptr;
+    GameLevelCoordinator* level = nullptr;
+};
+
+}  // namespace
+
+TEST_F(KeyboardPlay, EachKeyOfTheSetUpHoldsItsButtonUntilLetGo) {
+    Start(0, GameMode::Standard);
+    struct Case {
+        const char* key;
+        const char* button;
+    };
+    const Case cases[] = {
+        {"space", "Jump/JumpButton"},
+        {"s", "JumpSettings/LookDirectionButton"},
+        {"f", "JumpSettings/FlipTypeButton"},
+        {"q", "JumpSettings/FirstTrickButton"},
+        {"escape", "General/MenuButton"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Shown(std::string(PAGE) + c.button)) << c.button;
+        Key(c.key, true);
+        EXPECT_TRUE(Pressed(c.button)) << c.key;
+        Key(c.key, false);
+        EXPECT_FALSE(Pressed(c.button)) << c.key;
+        // Letting go of the jump button took off; land before the next key.
+        if (std::string(c.key) == "space") {
+            ASSERT_TRUE(harness->StepUntil([&] { return level->character()->jumpState() == JumpState::Ended; }, 60 * 20));
+            WaitForNextJump();
+        }
+    }
+}
+
+TEST_F(KeyboardPlay, SpaceWindsUpAndTakesOffAndOneHoldsTheFirstTrickInFlight) {
+    Start(0, GameMode::Standard);
+    Key("space", true);
+    harness->Step(30);
+    EXPECT_EQ(level->character()->jumpState(), JumpState::Prepare);
+    EXPECT_TRUE(Shown(std::string(PAGE) + "FlightTricks/FirstTrickButton"));
+    Key("space", false);
+    ASSERT_TRUE(harness->StepUntil([&] { return level->character()->jumpState() == JumpState::Fly; }, 60));
+    Key("1", true);
+    EXPECT_TRUE(Pressed("FlightTricks/FirstTrickButton"));
+    Key("1", false);
+    EXPECT_FALSE(Pressed("FlightTricks/FirstTrickButton"));
+}
+
+TEST_F(KeyboardPlay, AWholeLevelLandedWithKeysAndTheResultPageLeftWithEnter) {
+    std::vector<JumpInput> inputs;
+    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) { return o.inZone; })) {
+        ASSERT_TRUE(found.has_value()) << "jump " << inputs.size() + 1;
+        inputs.push_back(*found);
+    }
+    Start(0, GameMode::Standard);
+    ASSERT_EQ(static_cast<int>(inputs.size()), level->jumpCountInCurrentLevel());
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+        KeyPlayer().PlayJump(inputs[j]);
+        ASSERT_EQ(level->currentJumpIndex(), static_cast<int>(j) + 1) << "jump " << j + 1 << " missed the zone";
+        WaitForNextJump();
+    }
+    ASSERT_TRUE(Shown(COMPLETED));
+    Tap("return");
+    harness->Step(2);
+    EXPECT_FALSE(Shown(COMPLETED));
+    EXPECT_EQ(level->currentGameLevelIndex(), 1);
+    EXPECT_EQ(level->currentJumpIndex(), 0);
+}
+
+TEST_F(KeyboardPlay, OnTheFailedPageEnterAndBackspaceRetry) {
+    auto falls = JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) { return o.finished && !o.landed; });
+    ASSERT_FALSE(falls.empty());
+    ASSERT_TRUE(falls[0].has_value());
+    for (const char* retry : {"return", "backspace"}) {
+        Start(0, GameMode::Standard);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            KeyPlayer().PlayJump(*falls[0]);
+            if (attempt < 2) WaitForNextJump();
+        }
+        ASSERT_TRUE(harness->StepUntil([&] { return Shown(FAILED); }, 60 * 5));
+        Tap(retry);
+        harness->Step(2);
+        EXPECT_FALSE(Shown(FAILED)) << retry;
+        EXPECT_EQ(level->lifeCount(), 3) << retry;
+        EXPECT_EQ(level->currentJumpIndex(), 0) << retry;
+    }
+}
+
+TEST_F(KeyboardPlay, InFreedomModeTheArrowsChooseTheJumpAndDownSlowsTime) {
+    Start(0, GameMode::Freedom);
+    const int count = level->jumpCountInCurrentLevel();
+    ASSERT_GT(count, 2);
+    Tap("right");
+    harness->Step(2);
+    EXPECT_EQ(level->currentJumpIndex(), 1);
+    Tap("left");
+    harness->Step(2);
+    Tap("left");
+    harness->Step(2);
+    EXPECT_EQ(level->currentJumpIndex(), count - 1);  // wraps to the last
+    Tap("down");
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f * 0.75f);
+}
