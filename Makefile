@@ -13,7 +13,10 @@ build: setup
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
+# Only the game itself: the tests, tools and benchmarks are built by `make test`, `make build` and `make bench`.
+play: setup
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target salto
 	./$(BUILD_DIR)/app/salto $(ARGS)
 
 test: setup

@@ -129,7 +129,7 @@ std::string AppUsage() {
            "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
            "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
            "  --lang xx            system language override (en, ru, pt, es, it, fr, de)\n"
-           "  --screen WxH         screen size override, e.g. 2400x1080\n"
+           "  --screen WxH         window size (headless: the screen size), e.g. 2400x1080\n"
            "  --render WxH         render resolution override\n"
            "  --vsync N, --fps N   vertical-sync count and target frame rate\n"
            "  --ads-offline        the local ad kits fail every load\n"

@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/platform/KeyboardShortcut.h"
 #include "engine/platform/ads/AdOverlayCloseButton.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -80,6 +81,8 @@ AdOverlay* AdOverlay::Create(Runtime& rt, const AdOverlayOptions& options, std::
     Object* close = MakeRect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
     close->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.26f, 1.0f});
     auto* closeButton = close->AddComponent<AdOverlayCloseButton>();
+    // Keyboard players close it as they leave any page: Esc, or Enter to go on.
+    for (const char* key : {"escape", "return"}) close->AddComponent<KeyboardShortcut>()->SetKey(key);
     Object* cross = MakeRect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
     auto* crossText = cross->AddComponent<Text>();
     crossText->SetText("\xC3\x97");

@@ -4,7 +4,7 @@
 // since the game may be paused under it. An interstitial can be closed once its countdown ends; a
 // rewarded video can be closed at any time but is only "watched" when its countdown ends. Built in
 // code, so it needs nothing from content and works headless; tests press its close button with
-// UITestInput at "AdOverlay/Card/CloseButton".
+// UITestInput at "AdOverlay/Card/CloseButton". Esc and Enter press the close button too.
 #include <functional>
 #include <string>
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Harness.h"
 #include "engine/platform/AdKitTestEnvironment.h"
+#include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/ads/AdKitCore.h"
 #include "engine/platform/ads/AdOverlay.h"
@@ -246,6 +247,35 @@ TEST_F(AdsKitTest, AShownInterstitialIsAnOverlayThatClosesOnlyAfterItsCountdown)
     EXPECT_EQ(log.Take(), std::vector<std::string>{"dismissed"});
     EXPECT_FALSE(log.anyOffKitThread());
     Time::SetTimeScale(1.0f);
+}
+
+TEST_F(AdsKitTest, EscOrEnterCloseAnOverlayWhoseCountdownStandsStillWhileTheGameIsSuspended) {
+    // Never opened: its key routing is all this needs.
+    auto* keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
+    for (const char* key : {"escape", "return"}) {
+        RussianInterstitialAd ad("unit-k");
+        Watch(ad);
+        ad.Load(AdRequest{});
+        env.Advance(test::AdKitTestEnvironment::LATENCY);
+        log.Take();
+        ad.Show();
+        Object* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        harness->Step();
+        const float remaining = overlay->GetComponent<AdOverlay>()->remainingSeconds();
+        harness->runtime().SetSuspended(true);
+        StepSeconds(AdKitSettings::DEFAULT_INTERSTITIAL_SECONDS + 1);
+        EXPECT_EQ(overlay->GetComponent<AdOverlay>()->remainingSeconds(), remaining);
+        harness->runtime().SetSuspended(false);
+        StepSeconds(AdKitSettings::DEFAULT_INTERSTITIAL_SECONDS + 0.1);
+        ASSERT_TRUE(overlay->GetComponent<AdOverlay>()->canClose());
+        keys->HandleKey(key, true);
+        keys->HandleKey(key, false);
+        harness->Step(2);
+        EXPECT_EQ(Overlay(), nullptr) << key;
+        env.Settle();
+        EXPECT_EQ(log.Take(), std::vector<std::string>{"dismissed"}) << key;
+    }
 }
 
 TEST_F(AdsKitTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
