@@ -72,6 +72,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             if (error = ParseCount(a, v, 1, o.frames); !error.empty()) return error;
         } else if (a == "--data-dir") {
             if (!next(o.dataDir) || o.dataDir.empty()) return "--data-dir needs a directory";
+        } else if (a == "--soundfont") {
+            if (!next(o.soundFont) || o.soundFont.empty()) return "--soundfont needs a file";
         } else if (a == "--content-dir") {
             if (!next(o.contentDir) || o.contentDir.empty()) return "--content-dir needs a directory";
         } else if (a == "--screenshot") {
@@ -122,6 +124,7 @@ std::string AppUsage() {
            "  --screenshot FILE    write a PNG of the last frame (with --frames, default 60)\n"
            "  --data-dir DIR       where the preference store lives (default $XDG_DATA_HOME/salto)\n"
            "  --content-dir DIR    the game's content (default: the built-in content directory)\n"
+           "  --soundfont FILE     General MIDI soundfont for the music (default: the installed one)\n"
            "  --fullscreen         open the window full screen\n"
            "  --level N            start classic level N directly (development entry)\n"
            "  --mode classic|freedom  mode for --level\n"

@@ -12,6 +12,7 @@ struct AppOptions {
     int frames = 0;  // 0: run until the window closes (headless: a short demo run)
     std::string dataDir;
     std::string contentDir;
+    std::string soundFont;  // "" : the first installed one
     std::string screenshot;
     int level = -1;  // development entry: start this level directly
     std::string mode = "classic";

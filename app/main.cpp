@@ -1,12 +1,14 @@
 // The salto executable: parses the command line, opens the preference store, sets up the runtime
 // with its engine systems, boots the game content and runs the frame loop, in a window or headless.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/audio/ClipFactory.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
@@ -36,6 +38,16 @@ void PrintSummary(Runtime& rt, int frames, const GameLevelCoordinator* level) {
         std::printf("salto: level %d (%s), jump %d of %d, %d hearts, score %d\n", level->currentGameLevelIndex() + 1,
                     level->currentGameMode() == GameMode::Freedom ? "freedom" : "classic",
                     level->currentJumpIndex() + 1, level->jumpCountInCurrentLevel(), level->lifeCount(), level->score());
+}
+
+// The music plays on real instruments when a soundfont is installed; the player is told when not.
+void ConfigureSound(const std::string& requested, const std::filesystem::path& dataDir) {
+    std::string message;
+    ClipFactorySettings sound;
+    sound.soundFont = ClipFactory::FindSoundFont(requested, message);
+    if (!message.empty()) std::fprintf(stderr, "salto: %s\n", message.c_str());
+    if (!dataDir.empty()) sound.cacheDirectory = dataDir / ClipFactory::CACHE_SUBDIRECTORY;
+    ClipFactory::Configure(sound);
 }
 
 }  // namespace
@@ -68,6 +80,7 @@ int main(int argc, char** argv) {
     }
     auto prefs = SqlitePreferenceStore::Open(dataDir);
     Preferences::Use(prefs.store.get());
+    ConfigureSound(opt.soundFont, dataDir);
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);
     AssetDatabase::SetCurrent(&assets);

@@ -20,10 +20,11 @@ BONES = [
     "Pelvis/Thigh.R", "Pelvis/Thigh.R/Shin.R", "Pelvis/Thigh.R/Shin.R/Foot.R", "Pelvis/Thigh.R/Shin.R/Foot.R/Toes.R",
 ]
 
-# Slots of the level's first effect source: take-off, fall, landing, landing in the zone, end of level.
-GAMEPLAY_SOUNDS_0 = [("audio/takeoff.json", 0.9), ("audio/fall.json", 0.9), ("audio/landing.json", 0.9),
-                     ("audio/landing_zone.json", 1.0), ("audio/level_end.json", 0.9)]
-GAMEPLAY_SOUNDS_1 = [("audio/coin.json", 0.8)]
+# Slots of the level's first effect source: take-off, fall, landing, landing in the zone, end of a
+# lost level, a classic level completed. Every clip is levelled when made, so all play at full volume.
+GAMEPLAY_SOUNDS_0 = [("audio/takeoff.json", 1.0), ("audio/fall.json", 1.0), ("audio/landing.json", 1.0),
+                     ("audio/landing_zone.json", 1.0), ("audio/level_end.json", 1.0), ("audio/level_completed.json", 1.0)]
+GAMEPLAY_SOUNDS_1 = [("audio/coin.json", 1.0)]
 
 # Above the pages (gameplay 10, results 20) and the ad break (900); a shown ad (30000) stays on top.
 FADE_CANVAS_SORTING_ORDER = 1000

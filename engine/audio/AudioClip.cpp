@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "engine/assets/ContentError.h"
-#include "engine/audio/AudioSynthesizer.h"
+#include "engine/audio/ClipFactory.h"
 #include "engine/audio/WavFile.h"
 
 namespace salto {
@@ -19,7 +19,7 @@ std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(AssetDatabase& db, const
     std::string ext = path.substr(std::min(path.size(), path.rfind('.') == std::string::npos ? path.size() : path.rfind('.')));
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext == ".wav") return WavFile::Read(db.ReadText(path), path);
-    if (ext == ".json") return AudioSynthesizer::Render(db.Json(path), path);
+    if (ext == ".json") return ClipFactory::Make(db.Json(path), path);
     throw ContentError(path + ": an audio clip is a .wav file or a .json sound recipe");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Float PCM at 48 kHz, mono or stereo (interleaved). Loaded from content by extension:
-// ".wav" (PCM16 or float32 WAV, 48 kHz, see WavFile.h) or ".json" (a synthesis recipe, see
-// AudioSynthesizer.h).
+// ".wav" (PCM16 or float32 WAV, 48 kHz, see WavFile.h, played as it is) or ".json" (a sound
+// recipe, see SoundRecipe.h, made and levelled by ClipFactory).
 #include <cstddef>
 #include <memory>
 #include <string>

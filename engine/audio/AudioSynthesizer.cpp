@@ -3,113 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
-#include "engine/assets/JsonFields.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundRecipe.h"
 
 namespace salto {
 
 namespace {
 
-using json_fields::CheckKeys;
-using json_fields::Index;
-using FieldScope = json_fields::Scope;
-
 constexpr float SR = static_cast<float>(AudioClip::SAMPLE_RATE);
 constexpr double TWO_PI = 6.283185307179586;
-
-enum class Wave { Sine, Square, Triangle, Saw, Noise };
-
-struct Envelope {
-    float attack = 0.005f, decay = 0, sustain = 1, release = 0.01f;
-
-    float Ads(float t) const {
-        if (t < attack) return t / attack;
-        if (t < attack + decay) return 1.0f - (1.0f - sustain) * (t - attack) / decay;
-        return sustain;
-    }
-    // Level at t seconds into a note of `duration`; the release ends exactly at the note's end.
-    float At(float t, float duration) const {
-        float rel = std::min(release, duration);
-        float relStart = duration - rel;
-        if (t < relStart || rel <= 0) return Ads(t);
-        return Ads(relStart) * std::max(0.0f, (duration - t) / rel);
-    }
-};
-
-struct Tone {
-    Wave wave = Wave::Sine;
-    float frequency = 440, frequencyEnd = 440;
-    float start = 0, duration = 0, volume = 1;
-    std::uint32_t seed = 1;
-    Envelope envelope;
-};
-
-void NonNegative(LoadContext& ctx, const nlohmann::json& j, const char* name, float& v) {
-    if (json_fields::Optional(ctx, j, name, v) && !(v >= 0)) {
-        FieldScope f(ctx, name);
-        ctx.Fail("cannot be negative");
-    }
-}
-
-Envelope ReadEnvelope(LoadContext& ctx, const nlohmann::json& parent) {
-    Envelope e;
-    auto it = parent.find("envelope");
-    if (it == parent.end()) return e;
-    FieldScope f(ctx, "envelope");
-    if (!it->is_object()) ctx.Fail("expected an envelope object, found " + detail::TypeOf(*it));
-    CheckKeys(ctx, *it, {"attack", "decay", "sustain", "release"});
-    NonNegative(ctx, *it, "attack", e.attack);
-    NonNegative(ctx, *it, "decay", e.decay);
-    NonNegative(ctx, *it, "release", e.release);
-    if (json_fields::Optional(ctx, *it, "sustain", e.sustain) && !(e.sustain >= 0 && e.sustain <= 1)) {
-        FieldScope fs(ctx, "sustain");
-        ctx.Fail("a sustain level lies between 0 and 1");
-    }
-    return e;
-}
-
-Wave ReadWave(LoadContext& ctx, const nlohmann::json& j) {
-    std::string w;
-    json_fields::Read(ctx, j, "wave", w);
-    if (w == "sine") return Wave::Sine;
-    if (w == "square") return Wave::Square;
-    if (w == "triangle") return Wave::Triangle;
-    if (w == "saw") return Wave::Saw;
-    if (w == "noise") return Wave::Noise;
-    FieldScope f(ctx, "wave");
-    ctx.Fail("unknown wave '" + w + "' (expected sine, square, triangle, saw or noise)");
-}
-
-void CheckFrequency(LoadContext& ctx, const char* name, float f) {
-    if (f > 0 && f < SR / 2) return;
-    FieldScope s(ctx, name);
-    ctx.Fail("a frequency lies above 0 and below " + std::to_string(AudioClip::SAMPLE_RATE / 2) + " Hz");
-}
-
-// Note name to frequency: C4 is middle C, A4 440 Hz.
-bool ParsePitch(const std::string& s, float& hz) {
-    static const int semis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
-    if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return false;
-    int semi = semis[s[0] - 'A'];
-    std::size_t i = 1;
-    if (s[i] == '#') semi += 1, ++i;
-    else if (s[i] == 'b') semi -= 1, ++i;
-    if (i >= s.size()) return false;
-    bool neg = s[i] == '-';
-    if (neg) ++i;
-    if (i >= s.size() || s.size() - i > 2) return false;
-    int octave = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') return false;
-        octave = octave * 10 + (s[i] - '0');
-    }
-    if (neg) octave = -octave;
-    int midi = 12 * (octave + 1) + semi;
-    hz = 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
-    return hz < SR / 2;
-}
+constexpr float HALF_PI = 1.5707963f;
 
 float WaveSample(Wave w, double phase, std::uint32_t& rng) {
     switch (w) {
@@ -127,149 +31,134 @@ float WaveSample(Wave w, double phase, std::uint32_t& rng) {
     return 0;
 }
 
-void RenderTone(const Tone& t, std::vector<float>& out) {
-    auto first = static_cast<std::size_t>(std::lround(t.start * SR));
-    auto count = static_cast<std::size_t>(std::lround(t.duration * SR));
+// Equal-power placement; the centre keeps full level on both sides, as a mono clip plays.
+void PanGains(float pan, float& left, float& right) {
+    float angle = (pan + 1.0f) * 0.5f * HALF_PI;
+    left = std::cos(angle) * std::sqrt(2.0f);
+    right = std::sin(angle) * std::sqrt(2.0f);
+}
+
+void AddTone(const ToneLayer& t, int channels, std::vector<float>& out) {
+    const auto first = static_cast<std::size_t>(std::lround(t.start * SR));
+    const auto count = static_cast<std::size_t>(std::lround(t.duration * SR));
+    const std::size_t frames = out.size() / static_cast<std::size_t>(channels);
+    float left = 1, right = 1;
+    if (channels == 2) PanGains(t.pan, left, right);
     std::uint32_t rng = t.seed ? t.seed : 1;
     double phase = 0;
-    for (std::size_t n = 0; n < count && first + n < out.size(); ++n) {
+    for (std::size_t n = 0; n < count && first + n < frames; ++n) {
         float time = static_cast<float>(n) / SR;
         float f = t.frequency + (t.frequencyEnd - t.frequency) * (time / t.duration);
         float s = WaveSample(t.wave, phase, rng) * t.envelope.At(time, t.duration) * t.volume;
-        out[first + n] += s;
+        if (channels == 2) {
+            out[2 * (first + n)] += s * left;
+            out[2 * (first + n) + 1] += s * right;
+        } else {
+            out[first + n] += s;
+        }
         phase += f / SR;
         phase -= std::floor(phase);
     }
 }
 
-void CheckLength(LoadContext& ctx, double seconds) {
-    if (seconds > AudioSynthesizer::MAX_SECONDS)
-        ctx.Fail("the sound would last " + std::to_string(seconds) + " s; recipes are limited to " +
-                 std::to_string(static_cast<int>(AudioSynthesizer::MAX_SECONDS)) + " s");
+Envelope Hit(float decay) {
+    Envelope e;
+    e.attack = MIN_EDGE_SECONDS;
+    e.decay = decay;
+    e.sustain = 0;
+    e.release = MIN_EDGE_SECONDS;
+    return e;
 }
 
-std::vector<Tone> ReadLayers(LoadContext& ctx, const nlohmann::json& layers, double& end) {
-    FieldScope f(ctx, "layers");
-    if (!layers.is_array() || layers.empty()) ctx.Fail("expected a non-empty list of layers");
-    std::vector<Tone> tones;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        FieldScope fi(ctx, Index(i));
-        const nlohmann::json& lj = layers[i];
-        if (!lj.is_object()) ctx.Fail("expected a layer object, found " + detail::TypeOf(lj));
-        CheckKeys(ctx, lj, {"wave", "frequency", "frequencyEnd", "start", "duration", "volume", "seed", "envelope"});
-        Tone t;
-        t.wave = ReadWave(ctx, lj);
-        if (t.wave != Wave::Noise) {
-            json_fields::Read(ctx, lj, "frequency", t.frequency);
-            CheckFrequency(ctx, "frequency", t.frequency);
-            t.frequencyEnd = t.frequency;
-            if (json_fields::Optional(ctx, lj, "frequencyEnd", t.frequencyEnd))
-                CheckFrequency(ctx, "frequencyEnd", t.frequencyEnd);
-        } else if (lj.contains("frequency") || lj.contains("frequencyEnd")) {
-            FieldScope ff(ctx, lj.contains("frequency") ? "frequency" : "frequencyEnd");
-            ctx.Fail("noise has no frequency");
+// The fallback kit: one small synthesised sound per family of General MIDI percussion keys.
+void AddDrum(int key, float start, float volume, std::uint32_t seed, int channels, std::vector<float>& out) {
+    ToneLayer t;
+    t.start = start;
+    t.volume = volume;
+    t.seed = seed;
+    auto add = [&](Wave w, float duration, float f0, float f1, float decay, float level) {
+        ToneLayer l = t;
+        l.wave = w;
+        l.duration = duration;
+        l.frequency = f0;
+        l.frequencyEnd = f1;
+        l.envelope = Hit(decay);
+        l.volume *= level;
+        AddTone(l, channels, out);
+    };
+    switch (key) {
+        case 35: case 36:  // kicks
+            add(Wave::Sine, 0.2f, 130, 45, 0.18f, 1.0f);
+            break;
+        case 37: case 38: case 39: case 40:  // rim, snares, clap
+            add(Wave::Noise, 0.14f, 0, 0, 0.12f, 0.6f);
+            if (key != 39) add(Wave::Sine, 0.08f, 200, 160, 0.07f, 0.4f);
+            break;
+        case 41: case 43: case 45: case 47: case 48: case 50: {  // toms
+            float f = 60.0f + 6.0f * static_cast<float>(key - 41);
+            add(Wave::Sine, 0.25f, f * 1.5f, f, 0.22f, 0.8f);
+            break;
         }
-        json_fields::Read(ctx, lj, "duration", t.duration);
-        if (!(t.duration > 0)) {
-            FieldScope fd(ctx, "duration");
-            ctx.Fail("a duration must be above 0");
+        case 42: case 44: case 54: case 69: case 70:  // closed hats, tambourine, shakers
+            add(Wave::Noise, 0.04f, 0, 0, 0.035f, 0.3f);
+            break;
+        case 46:  // open hat
+            add(Wave::Noise, 0.2f, 0, 0, 0.18f, 0.25f);
+            break;
+        case 49: case 51: case 52: case 53: case 55: case 57: case 59:  // cymbals
+            add(Wave::Noise, 0.7f, 0, 0, 0.65f, 0.2f);
+            break;
+        default: {  // wood, bells and skins: a short pitched knock
+            float f = std::min(MidiKeyFrequency(key + 12), SR / 4);
+            add(Wave::Sine, 0.08f, f, f, 0.07f, 0.5f);
+            break;
         }
-        NonNegative(ctx, lj, "start", t.start);
-        NonNegative(ctx, lj, "volume", t.volume);
-        json_fields::Optional(ctx, lj, "seed", t.seed);
-        t.envelope = ReadEnvelope(ctx, lj);
-        end = std::max(end, static_cast<double>(t.start) + t.duration);
-        CheckLength(ctx, end);
-        tones.push_back(t);
     }
-    return tones;
-}
-
-std::vector<Tone> ReadMusic(LoadContext& ctx, const nlohmann::json& mj, double& end) {
-    FieldScope f(ctx, "music");
-    if (!mj.is_object()) ctx.Fail("expected a music object, found " + detail::TypeOf(mj));
-    CheckKeys(ctx, mj, {"tempo", "voices"});
-    float tempo = 0;
-    json_fields::Read(ctx, mj, "tempo", tempo);
-    if (!(tempo > 0)) {
-        FieldScope ft(ctx, "tempo");
-        ctx.Fail("a tempo must be above 0 beats per minute");
-    }
-    const double beat = 60.0 / tempo;
-    const nlohmann::json& voices = json_fields::Required(ctx, mj, "voices");
-    FieldScope fv(ctx, "voices");
-    if (!voices.is_array() || voices.empty()) ctx.Fail("expected a non-empty list of voices");
-    std::vector<Tone> tones;
-    for (std::size_t v = 0; v < voices.size(); ++v) {
-        FieldScope fi(ctx, Index(v));
-        const nlohmann::json& vj = voices[v];
-        if (!vj.is_object()) ctx.Fail("expected a voice object, found " + detail::TypeOf(vj));
-        CheckKeys(ctx, vj, {"wave", "volume", "envelope", "notes"});
-        Tone proto;
-        proto.wave = ReadWave(ctx, vj);
-        NonNegative(ctx, vj, "volume", proto.volume);
-        proto.envelope = ReadEnvelope(ctx, vj);
-        const nlohmann::json& notes = json_fields::Required(ctx, vj, "notes");
-        FieldScope fn(ctx, "notes");
-        if (!notes.is_array() || notes.empty()) ctx.Fail("expected a non-empty list of notes");
-        double beats = 0;
-        for (std::size_t n = 0; n < notes.size(); ++n) {
-            FieldScope fk(ctx, Index(n));
-            const nlohmann::json& nj = notes[n];
-            if (!nj.is_array() || nj.size() != 2 || !nj[0].is_string() || !nj[1].is_number())
-                ctx.Fail("expected a note [\"C4\", beats] or a rest [\"-\", beats]");
-            double length = nj[1].get<double>();
-            if (!(length > 0)) ctx.Fail("a note lasts more than 0 beats");
-            std::string pitch = nj[0].get<std::string>();
-            if (pitch != "-") {
-                Tone t = proto;
-                if (!ParsePitch(pitch, t.frequency)) ctx.Fail("unknown pitch '" + pitch + "' (expected e.g. C4, F#3, Bb5 or -)");
-                t.frequencyEnd = t.frequency;
-                t.seed = static_cast<std::uint32_t>(v * 7919 + n + 1);
-                t.start = static_cast<float>(beats * beat);
-                t.duration = static_cast<float>(length * beat);
-                tones.push_back(t);
-            }
-            beats += length;
-            CheckLength(ctx, beats * beat);
-        }
-        end = std::max(end, beats * beat);
-    }
-    return tones;
 }
 
 }  // namespace
 
-std::shared_ptr<AudioClip> AudioSynthesizer::Render(const nlohmann::json& recipe, const std::string& file) {
-    LoadContext ctx;
-    ctx.file = file;
-    if (!recipe.is_object()) ctx.Fail("expected a sound recipe object at the top level");
-    CheckKeys(ctx, recipe, {"layers", "music", "gain", "length"});
-    bool hasLayers = recipe.contains("layers"), hasMusic = recipe.contains("music");
-    if (hasLayers == hasMusic) ctx.Fail("a recipe has either \"layers\" or \"music\"");
-    float gain = 1;
-    NonNegative(ctx, recipe, "gain", gain);
+void AudioSynthesizer::AddLayers(const SoundRecipe& recipe, int channels, std::vector<float>& out) {
+    for (const ToneLayer& t : recipe.layers) AddTone(t, channels, out);
+}
 
-    double end = 0;
-    std::vector<Tone> tones;
-    if (hasLayers) {
-        tones = ReadLayers(ctx, recipe["layers"], end);
-        float length = 0;
-        NonNegative(ctx, recipe, "length", length);
-        end = std::max(end, static_cast<double>(length));
-        CheckLength(ctx, end);
-    } else {
-        if (recipe.contains("length")) {
-            FieldScope f(ctx, "length");
-            ctx.Fail("music lasts as long as its notes; it takes no length");
+void AudioSynthesizer::AddChart(const MusicChart& chart, int channels, std::vector<float>& out) {
+    const double beat = chart.secondsPerBeat();
+    for (std::size_t v = 0; v < chart.voices.size(); ++v) {
+        const ChartVoice& voice = chart.voices[v];
+        for (std::size_t n = 0; n < voice.notes.size(); ++n) {
+            const ChartNote& note = voice.notes[n];
+            // Struck harder, louder: about as a soundfont answers velocity.
+            float level = voice.volume * std::pow(static_cast<float>(note.velocity) / 127.0f, 2.0f);
+            auto seed = static_cast<std::uint32_t>(v * 7919 + n + 1);
+            if (voice.kind == ChartVoice::Kind::Drums) {
+                AddDrum(note.key, static_cast<float>(note.startBeats * beat), level, seed, channels, out);
+                continue;
+            }
+            ToneLayer t;
+            t.wave = voice.wave;
+            t.frequency = t.frequencyEnd = MidiKeyFrequency(note.key);
+            t.start = static_cast<float>(note.startBeats * beat);
+            t.duration = static_cast<float>(note.beats * beat);
+            t.volume = level;
+            t.pan = voice.pan;
+            t.seed = seed;
+            t.envelope = voice.envelope;
+            AddTone(t, channels, out);
         }
-        tones = ReadMusic(ctx, recipe["music"], end);
     }
+}
 
-    std::vector<float> samples(static_cast<std::size_t>(std::lround(end * SR)), 0.0f);
-    for (const Tone& t : tones) RenderTone(t, samples);
-    for (float& s : samples) s = std::clamp(s * gain, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(file, 1, std::move(samples));
+std::shared_ptr<AudioClip> AudioSynthesizer::RenderRecipe(const SoundRecipe& recipe, const std::string& name) {
+    const int channels = recipe.stereo() ? 2 : 1;
+    std::vector<float> samples(static_cast<std::size_t>(std::lround(recipe.length * SR)) * static_cast<std::size_t>(channels), 0.0f);
+    AddLayers(recipe, channels, samples);
+    if (recipe.chart) AddChart(*recipe.chart, channels, samples);
+    return std::make_shared<AudioClip>(name, channels, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioSynthesizer::Render(const nlohmann::json& recipe, const std::string& file) {
+    return RenderRecipe(SoundRecipe::Read(recipe, file), file);
 }
 
 }  // namespace salto

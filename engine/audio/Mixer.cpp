@@ -13,6 +13,20 @@ namespace {
 // Gain changes (volume, mute, listener) glide over 5 ms, so per-frame fades do not click. The
 // glide is per sample, so the result does not depend on how the output is cut into buffers.
 constexpr float GAIN_STEP = 1.0f / 240.0f;
+
+// The limiter's gain drops at once to what the loudest sample needs and recovers over about
+// 150 ms, so a burst of effects ducks the mix smoothly instead of clipping every wave top.
+constexpr float LIMITER_RELEASE = 0.00014f;  // share of the way back per frame
+
+// Identity up to the ceiling; above it a tanh knee that approaches, never passes, full scale:
+// the backstop for anything the gain lets through (rounding, a non-finite sample).
+float SoftKnee(float x) {
+    constexpr float K = Mixer::LIMITER_CEILING;
+    float a = std::fabs(x);
+    if (a <= K) return x;
+    float y = K + (1.0f - K) * std::tanh((a - K) / (1.0f - K));
+    return x < 0 ? -y : y;
+}
 }  // namespace
 
 Mixer::Mixer() {
@@ -41,19 +55,34 @@ Mixer::VoiceId Mixer::CreateVoice() {
 }
 
 void Mixer::DestroyVoice(VoiceId id) {
-    std::shared_ptr<const AudioClip> release;  // freed after the lock is dropped
+    std::shared_ptr<const AudioClip> release, releaseFade;  // freed after the lock is dropped
     std::lock_guard lock(_mutex);
     Voice* v = Get(id);
     if (!v) return;
     release = std::move(v->clip);
+    releaseFade = std::move(v->fadeClip);
     *v = Voice{};
     _free.push_back(id);
 }
 
+std::shared_ptr<const AudioClip> Mixer::CutOff(Voice& v) {
+    if (!v.playing || !v.heard || !v.clip) return nullptr;
+    std::shared_ptr<const AudioClip> previous = std::move(v.fadeClip);
+    v.fadeClip = v.clip;
+    v.fadePosition = v.position;
+    v.fadeGain = v.lastGain;
+    v.fadeFramesLeft = CUT_FADE_FRAMES;
+    v.fadeLoop = v.loop;
+    v.heard = false;
+    return previous;
+}
+
 void Mixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+    std::shared_ptr<const AudioClip> released;  // freed after the lock is dropped
     std::lock_guard lock(_mutex);
     Voice* v = Get(id);
     if (!v) return;
+    released = CutOff(*v);
     std::swap(v->clip, clip);  // the old clip goes with `clip`, on this thread
     v->playing = false;
     v->position = 0;
@@ -75,9 +104,11 @@ void Mixer::SetLoop(VoiceId id, bool loop) {
 }
 
 void Mixer::Play(VoiceId id) {
+    std::shared_ptr<const AudioClip> released;
     std::lock_guard lock(_mutex);
     Voice* v = Get(id);
     if (!v || !v->clip || v->clip->frames() == 0) return;
+    released = CutOff(*v);
     v->playing = true;
     v->position = 0;
     // A new sound starts at its own level; its clip shapes the attack.
@@ -85,8 +116,10 @@ void Mixer::Play(VoiceId id) {
 }
 
 void Mixer::Stop(VoiceId id) {
+    std::shared_ptr<const AudioClip> released;
     std::lock_guard lock(_mutex);
     if (Voice* v = Get(id)) {
+        released = CutOff(*v);
         v->playing = false;
         v->position = 0;
     }
@@ -160,6 +193,45 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
         v.position = 0;
     }
     v.lastGain = v.playing ? g : target;
+    v.heard = v.playing;
+}
+
+void Mixer::MixFade(Voice& v, float* out, int frames) {
+    const AudioClip& clip = *v.fadeClip;
+    const float* data = clip.samples().data();
+    const std::size_t total = clip.frames();
+    const bool stereo = clip.channels() == 2;
+    const float step = v.fadeGain / static_cast<float>(v.fadeFramesLeft);
+    for (int i = 0; i < frames && v.fadeFramesLeft > 0; ++i) {
+        if (v.fadePosition >= total) {
+            if (!v.fadeLoop) {
+                v.fadeFramesLeft = 0;
+                break;
+            }
+            v.fadePosition = 0;
+        }
+        v.fadeGain -= step;
+        --v.fadeFramesLeft;
+        const float* src = data + v.fadePosition * (stereo ? 2 : 1);
+        out[2 * i] += src[0] * v.fadeGain;
+        out[2 * i + 1] += src[stereo ? 1 : 0] * v.fadeGain;
+        ++v.fadePosition;
+    }
+}
+
+void Mixer::Limit(float* out, int frames) {
+    float g = _limiterGain;
+    for (int i = 0; i < frames; ++i) {
+        float& l = out[2 * i];
+        float& r = out[2 * i + 1];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        const float needed = peak > LIMITER_CEILING ? LIMITER_CEILING / peak : 1.0f;
+        g = needed < g ? needed : g + (needed - g) * LIMITER_RELEASE;
+        if (g > 0.99999f && needed == 1.0f) g = 1.0f;  // back to exactly transparent
+        l = SoftKnee(l * g);
+        r = SoftKnee(r * g);
+    }
+    _limiterGain = g;
 }
 
 void Mixer::Fill(float* out, int frames) {
@@ -167,9 +239,12 @@ void Mixer::Fill(float* out, int frames) {
     std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames) * CHANNELS);
     std::lock_guard lock(_mutex);
     const float listener = AudioListener::volume();
-    for (Voice& v : _voices)
-        if (v.used && v.playing && v.clip) MixVoice(v, out, frames, listener);
-    for (int k = 0; k < frames * CHANNELS; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
+    for (Voice& v : _voices) {
+        if (!v.used) continue;
+        if (v.fadeFramesLeft > 0 && v.fadeClip) MixFade(v, out, frames);
+        if (v.playing && v.clip) MixVoice(v, out, frames, listener);
+    }
+    Limit(out, frames);
 }
 
 std::vector<Mixer::VoiceInfo> Mixer::PlayingVoices() const {

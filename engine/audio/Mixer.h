@@ -1,5 +1,9 @@
 #pragma once
 // Mixes every playing voice into interleaved float stereo. One voice per audio source.
+// Nothing clicks: a sound cut off while it plays (a new clip, Stop, Play again) fades out over
+// CUT_FADE_FRAMES beside whatever starts, and a soft limiter at the end keeps the sum of any
+// number of voices below full scale (transparent up to LIMITER_CEILING, riding the gain down at
+// once above it and back up over 150 ms, a soft knee as the backstop).
 //
 // The main thread changes voices; Fill may run on the device's audio thread. One mutex guards the
 // voices: each change holds it for a few assignments, Fill for one buffer's mix. Clips are held by
@@ -18,6 +22,8 @@ class Mixer {
 public:
     using VoiceId = std::uint32_t;  // 0 is "no voice"
     static constexpr int CHANNELS = 2;
+    static constexpr int CUT_FADE_FRAMES = 240;        // 5 ms
+    static constexpr float LIMITER_CEILING = 0.8913f;  // -1 dBFS
 
     struct VoiceInfo {
         VoiceId id = 0;
@@ -47,7 +53,7 @@ public:
     bool IsPlaying(VoiceId id) const;
     double Time(VoiceId id) const;
 
-    // Adds nothing to `out`: writes frames x 2 samples, clipped to [-1, 1]. Allocation-free.
+    // Adds nothing to `out`: writes frames x 2 samples, limited to [-1, 1]. Allocation-free.
     void Fill(float* out, int frames);
 
     // Every playing voice, in creation order (tests and tools).
@@ -64,15 +70,28 @@ private:
         bool playing = false;
         std::size_t position = 0;  // next frame of the clip
         float lastGain = 0;        // gain at the end of the previous buffer, ramped from
+        bool heard = false;        // has reached the output since it last started
+        // The sound that was cut off, fading out. Its clip is released by the main thread only.
+        std::shared_ptr<const AudioClip> fadeClip;
+        std::size_t fadePosition = 0;
+        float fadeGain = 0;
+        int fadeFramesLeft = 0;
+        bool fadeLoop = false;
     };
     Voice* Get(VoiceId id);
     const Voice* Get(VoiceId id) const;
     static float Gain(const Voice& v, float listener);
     static void MixVoice(Voice& v, float* out, int frames, float listener);
+    static void MixFade(Voice& v, float* out, int frames);
+    // Starts fading out what the voice plays now; returns the clip the fade held before, for the
+    // caller to release after the lock is dropped.
+    static std::shared_ptr<const AudioClip> CutOff(Voice& v);
+    void Limit(float* out, int frames);
 
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;  // VoiceId = index + 1
     std::vector<std::uint32_t> _free;
+    float _limiterGain = 1;  // the limiter's gain at the end of the last buffer
 };
 
 }  // namespace salto

@@ -18,7 +18,8 @@ void GameLevelCoordinator::LevelFailed() {
 }
 
 void GameLevelCoordinator::LevelCompleted() {
-    _soundSourceGameplay0->PlayAudioClip(4);
+    // A won level gets its own clip, with the crowd's applause; a lost one keeps slot 4.
+    _soundSourceGameplay0->PlayAudioClip(5);
     int c = GetCoinCountFromScore();
     {
         // The reward, the next level and the best score are one result: stored whole or not at all,

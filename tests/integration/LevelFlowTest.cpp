@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Harness.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -145,6 +146,11 @@ TEST_F(LevelFlowTest, NextLevelAfterACompletedLevelOffersNoReplayOfTheLevelBefor
     }
     ASSERT_TRUE(Shown(COMPLETED_PAGE));
     ASSERT_TRUE(recorder->GetShowReadyStatus());  // the last jump of level 1 is held
+    auto* audio = harness->runtime().GetSystem<AudioSystem>();
+    ASSERT_NE(audio, nullptr);
+    bool cheered = false;
+    for (const Mixer::VoiceInfo& v : audio->mixer().PlayingVoices()) cheered |= v.clipName == "audio/level_completed.json";
+    EXPECT_TRUE(cheered) << "a won level ends on its own clip, with applause";
 
     UITestInput::Click(harness->runtime(), NEXT_LEVEL_BUTTON);
     harness->Step(2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -48,16 +50,21 @@ TEST_F(AudioMixerTest, TheNextClipCutsOffTheOneStillPlaying) {
     mixer.SetVolume(v, 0.5f);
     mixer.SetClip(v, second);
     mixer.Play(v);
-    auto out = Fill(100);
-    for (float s : out) ASSERT_FLOAT_EQ(s, -0.25f);
+    // The first fades out over 5 ms beside the second, then only the second is heard.
+    auto out = Fill(Mixer::CUT_FADE_FRAMES + 100);
+    EXPECT_NEAR(out[0], 0.25f - 0.25f, 0.01f);
+    for (int k = 1; k < Mixer::CUT_FADE_FRAMES; ++k) ASSERT_LT(out[2 * k], out[2 * k - 2]) << "a glide, not a jump";
+    for (std::size_t k = 2 * Mixer::CUT_FADE_FRAMES; k < out.size(); ++k) ASSERT_FLOAT_EQ(out[k], -0.25f);
     auto playing = mixer.PlayingVoices();
-    ASSERT_EQ(playing.size(), 1u);
+    ASSERT_EQ(playing.size(), 1u) << "the fading sound is not a playing voice";
     EXPECT_EQ(playing[0].clip, second.get());
     EXPECT_EQ(playing[0].clipName, "second");
     EXPECT_FLOAT_EQ(playing[0].volume, 0.5f);
-    EXPECT_NEAR(playing[0].time, 100.0 / 48000, 1e-9);
+    EXPECT_NEAR(playing[0].time, (Mixer::CUT_FADE_FRAMES + 100.0) / 48000, 1e-9);
 
     // Two effects started before the device pulls anything: only the second is heard.
+    mixer.Stop(v);
+    Fill(Mixer::CUT_FADE_FRAMES);
     mixer.SetClip(v, first);
     mixer.Play(v);
     mixer.SetClip(v, second);
@@ -140,7 +147,7 @@ TEST_F(AudioMixerTest, LoopingVoicesWrapAndOneShotsEnd) {
     EXPECT_EQ(mixer.playingCount(), 0);
 }
 
-TEST_F(AudioMixerTest, StereoKeepsItsSidesMonoFeedsBothAndTheSumIsClipped) {
+TEST_F(AudioMixerTest, StereoKeepsItsSidesMonoFeedsBothAndTheSumIsLimited) {
     Mixer::VoiceId a = mixer.CreateVoice(), b = mixer.CreateVoice(), c = mixer.CreateVoice();
     mixer.SetClip(a, std::make_shared<AudioClip>("st", 2, std::vector<float>{0.2f, -0.4f, 0.2f, -0.4f}));
     mixer.SetClip(b, Constant(0.1f, 2));
@@ -155,7 +162,7 @@ TEST_F(AudioMixerTest, StereoKeepsItsSidesMonoFeedsBothAndTheSumIsClipped) {
     mixer.Play(b);
     mixer.Play(c);
     out = Fill(2);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_NEAR(out[0], Mixer::LIMITER_CEILING, 1e-4f) << "an overload is held under full scale";
     mixer.DestroyVoice(b);
     EXPECT_FALSE(mixer.IsPlaying(b));
     mixer.Play(b);  // a destroyed voice ignores calls
@@ -177,4 +184,65 @@ TEST_F(AudioMixerTest, FillAllocatesNothing) {
     for (int i = 0; i < 3; ++i) mixer.Fill(out.data(), 480);
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(mixer.playingCount(), 8);
+}
+
+// Sixteen loud sources at full gain: the limiter keeps the sum under full scale without
+// flattening it, and hands the mix back untouched once the burst is over.
+TEST_F(AudioMixerTest, SixteenSourcesAtFullGainNeverClip) {
+    const int frames = 48000;
+    std::vector<float> stereo(2 * frames);
+    for (int k = 0; k < frames; ++k) {
+        stereo[2 * k] = 0.95f * std::sin(2.0f * 3.14159265f * 220.0f * static_cast<float>(k) / 48000.0f);
+        stereo[2 * k + 1] = -stereo[2 * k];
+    }
+    auto loud = std::make_shared<AudioClip>("loud", 2, stereo);
+    for (int i = 0; i < 16; ++i) {
+        Mixer::VoiceId v = mixer.CreateVoice();
+        mixer.SetClip(v, loud);
+        mixer.Play(v);
+    }
+    std::vector<float> out;
+    for (int i = 0; i < 50; ++i) {  // one second in device-sized buffers
+        auto part = Fill(960);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    float peak = 0;
+    for (float s : out) peak = std::max(peak, std::fabs(s));
+    EXPECT_LE(peak, 1.0f);
+
+    // After the first 50 ms the gain has settled: the output is the sine again, scaled.
+    float scale = 0, worst = 0;
+    for (int k = 2400; k < frames; ++k) scale = std::max(scale, std::fabs(out[2 * k]));
+    EXPECT_GT(scale, 0.8f);
+    EXPECT_LE(scale, Mixer::LIMITER_CEILING + 1e-3f);
+    for (int k = 2400; k < frames; ++k) worst = std::max(worst, std::fabs(out[2 * k] / scale - stereo[2 * k] / 0.95f));
+    EXPECT_LT(worst, 0.03f) << "ridden down, not clipped flat";
+
+    // Once the sources stop, quiet sounds come through exactly as they are.
+    Mixer quiet;
+    Mixer::VoiceId v = quiet.CreateVoice();
+    quiet.SetClip(v, Constant(0.3f, 480));
+    quiet.Play(v);
+    std::vector<float> q(2 * 100);
+    quiet.Fill(q.data(), 100);
+    for (float s : q) ASSERT_FLOAT_EQ(s, 0.3f);
+}
+
+TEST_F(AudioMixerTest, StoppingOrRestartingASoundFadesItInsteadOfCuttingIt) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "played again" : "stopped");
+        Mixer m;
+        Mixer::VoiceId v = m.CreateVoice();
+        m.SetClip(v, Constant(0.4f, 48000));  // restarted, it sums with its own fade: below the limiter
+        m.Play(v);
+        std::vector<float> out(2 * 960);
+        m.Fill(out.data(), 480);
+        if (restart) m.Play(v);
+        else m.Stop(v);
+        m.Fill(out.data(), 960);
+        float largest = 0;
+        for (int k = 1; k < 960; ++k) largest = std::max(largest, std::fabs(out[2 * k] - out[2 * k - 2]));
+        EXPECT_LE(largest, 0.4f / Mixer::CUT_FADE_FRAMES + 1e-5f);
+        EXPECT_NEAR(out[2 * 959], restart ? 0.4f : 0.0f, 1e-6f);
+    }
 }

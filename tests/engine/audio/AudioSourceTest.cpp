@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Loudness.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Harness.h"
 #include "engine/core/Runtime.h"
@@ -135,7 +136,8 @@ TEST(AudioSourceLoadTest, SourcesLoadRecipeClipsFromScenes) {
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_EQ(playing[0].clipName, "sounds/beep.json");
     EXPECT_FLOAT_EQ(playing[0].volume, 0.5f);
-    EXPECT_NEAR(audio->lastPeak(), 0.5f, 1e-3f);
+    // The clip is levelled when made; the source plays it at half of that.
+    EXPECT_NEAR(audio->lastPeak(), 0.5f * Loudness::SamplePeak(source->clip()->samples()), 1e-3f);
 
     std::string err = h.runtime().LoadSceneNow(1);
     EXPECT_NE(err.find("sounds/beep.ogg"), std::string::npos) << err;
