@@ -1,10 +1,19 @@
 // Mixing 16 playing sources into a 10 ms stereo buffer: goal under 50 us.
+// Rendering one minute of music through the soundfont (what a first start pays once per loop),
+// and reading a loop from the warm cache (what every later start pays; goal: nothing measurable
+// against the first frame).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipFactory.h"
 #include "engine/audio/Mixer.h"
 
 using namespace salto;
@@ -46,6 +55,52 @@ void BM_MixSixteenSources(benchmark::State& state) {
     if (mixer.playingCount() != 16) state.SkipWithError("a source stopped");
 }
 BENCHMARK(BM_MixSixteenSources)->Arg(0)->Arg(1);
+
+std::string SoundFontOrSkip(benchmark::State& state) {
+    std::string message;
+    std::string font = ClipFactory::FindSoundFont("", message);
+    if (font.empty()) state.SkipWithError(message.c_str());
+    return font;
+}
+
+// The Hills loop (about 30 s) played twice over: one minute of music, six instruments and drums.
+void BM_RenderOneMinuteOfMusic(benchmark::State& state) {
+    ClipFactory::Reset();
+    ClipFactory::Configure({SoundFontOrSkip(state), {}});
+    AssetDatabase db(SALTO_CONTENT_DIR);
+    nlohmann::json chart = db.Json("audio/music_hills.json");
+    for (auto& v : chart["music"]["voices"]) {
+        nlohmann::json twice = v["notes"];
+        for (const auto& n : v["notes"]) twice.push_back(n);
+        v["notes"] = twice;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        auto clip = ClipFactory::Make(chart, "audio/music_hills.json");
+        seconds = clip->length();
+        benchmark::DoNotOptimize(clip.get());
+    }
+    state.counters["music_s"] = seconds;
+    ClipFactory::Reset();
+}
+BENCHMARK(BM_RenderOneMinuteOfMusic)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_LoadLoopFromWarmCache(benchmark::State& state) {
+    const auto dir = std::filesystem::temp_directory_path() / ("salto-bench-cache-" + std::to_string(getpid()));
+    ClipFactory::Reset();
+    ClipFactory::Configure({SoundFontOrSkip(state), dir});
+    AssetDatabase db(SALTO_CONTENT_DIR);
+    const nlohmann::json& chart = db.Json("audio/music_hills.json");
+    ClipFactory::Make(chart, "audio/music_hills.json");  // warms the cache
+    for (auto _ : state) {
+        auto clip = ClipFactory::Make(chart, "audio/music_hills.json");
+        benchmark::DoNotOptimize(clip.get());
+    }
+    if (ClipFactory::madeCount() != 1) state.SkipWithError("the cache was not used");
+    ClipFactory::Reset();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadLoopFromWarmCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

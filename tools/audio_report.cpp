@@ -2,7 +2,10 @@
 // capture of the game's output (SDL's disk audio driver writes raw 48 kHz float stereo).
 //
 //   audio_report clip audio/music_hills.json [--soundfont FILE] [--spectrogram OUT.png] [--wav OUT.wav]
-//   audio_report capture FILE.raw [--skip SECONDS] [--spectrogram OUT.png]
+//   audio_report capture FILE.raw [--skip SECONDS] [--seam SECONDS] [--spectrogram OUT.png]
+//
+// --seam names where a loop came round in a capture: the step there is printed against the
+// largest step around it.
 //
 // Figures: length, channels, loudness (integrated, and the loudest moment), sample peak, how
 // different the two sides are, the largest step between samples (clicks) and, for a loop, the
@@ -144,7 +147,7 @@ void Report(const std::vector<float>& s, int channels, bool loop) {
 
 int Usage() {
     std::fputs("usage: audio_report clip CONTENT_PATH [--soundfont FILE] [--spectrogram OUT.png] [--wav OUT.wav]\n"
-               "       audio_report capture FILE.raw [--skip SECONDS] [--spectrogram OUT.png]\n",
+               "       audio_report capture FILE.raw [--skip SECONDS] [--seam SECONDS] [--spectrogram OUT.png]\n",
                stderr);
     return 2;
 }
@@ -154,13 +157,14 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string mode = argv[1], source = argv[2], soundFont, spectrogram, wav;
-    double skip = 0;
+    double skip = 0, seamAt = -1;
     for (int i = 3; i + 1 < argc; i += 2) {
         std::string opt = argv[i];
         if (opt == "--soundfont") soundFont = argv[i + 1];
         else if (opt == "--spectrogram") spectrogram = argv[i + 1];
         else if (opt == "--wav") wav = argv[i + 1];
         else if (opt == "--skip") skip = std::atof(argv[i + 1]);
+        else if (opt == "--seam") seamAt = std::atof(argv[i + 1]);
         else return Usage();
     }
     std::vector<float> samples;
@@ -196,6 +200,23 @@ int main(int argc, char** argv) {
         return Usage();
     }
     Report(samples, channels, loop);
+    if (seamAt >= 0) {
+        const auto at = static_cast<std::size_t>(seamAt * AudioClip::SAMPLE_RATE);
+        const auto around = static_cast<std::size_t>(SEAM_NEIGHBOURHOOD_SECONDS * AudioClip::SAMPLE_RATE);
+        const std::size_t frames = samples.size() / 2;
+        if (at < around || at + around >= frames) {
+            std::fprintf(stderr, "audio_report: --seam %.3f lies outside the capture\n", seamAt);
+            return 1;
+        }
+        float seam = 0, near = 0;
+        for (std::size_t f = at - around + 1; f < at + around; ++f)
+            for (int c = 0; c < 2; ++c) {
+                float step = std::fabs(samples[f * 2 + c] - samples[(f - 1) * 2 + c]);
+                (f == at ? seam : near) = std::max(f == at ? seam : near, step);
+            }
+        std::printf("step at %.3f s: %.5f, largest step within %.0f ms of it: %.5f\n", seamAt, seam,
+                    SEAM_NEIGHBOURHOOD_SECONDS * 1000, near);
+    }
     if (!spectrogram.empty()) {
         if (!Spectrogram(samples, channels, spectrogram)) {
             std::fprintf(stderr, "audio_report: cannot draw %s\n", spectrogram.c_str());

@@ -50,14 +50,13 @@ def hz(name):
 # Effects (slots of the gameplay and interface sources)
 
 EFFECTS = {
-    # Take-off: a rush of air rising with the body, on a reversed cymbal swelling into the jump.
+    # Take-off: a puff of air at the push, then a reversed cymbal swelling as the body rises.
     "takeoff": {"layers": [
-        layer("noise", 0.38, volume=0.45, envelope=env(0.04, 0.12, 0.35, 0.2), seed=7),
-        layer("sine", 0.30, volume=0.35, frequency=260, frequency_end=820, envelope=env(0.02, 0.1, 0.5, 0.15)),
-        layer("triangle", 0.22, start=0.04, volume=0.15, frequency=520, frequency_end=1300, envelope=env(0.01, 0.08, 0.4, 0.1)),
+        layer("noise", 0.3, volume=0.01, envelope=env(0.02, 0.1, 0.3, 0.15), seed=7),
+        layer("sine", 0.25, volume=0.008, frequency=260, frequency_end=820, envelope=env(0.02, 0.1, 0.5, 0.12)),
     ], "music": {"tempo": 120, "loop": False, "voices": [
-        {"instrument": 119, "wave": "noise", "volume": 0.8, "velocity": 110, "envelope": env(0.2, 0.0, 1.0, 0.1),
-         "notes": [["C6", 0.7]]},
+        {"instrument": 119, "wave": "noise", "volume": 1.0, "velocity": 127, "envelope": env(0.3, 0.0, 1.0, 0.1),
+         "notes": [["C5", 0.8]]},
     ]}},
     # Fall: a heavy body hitting the ground and a sinking "wah".
     "fall": {"layers": [

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <mutex>
 
 #include "engine/audio/AudioClip.h"
@@ -134,7 +135,11 @@ void SetUpChannels(fluid_synth_t* synth, const MusicChart& chart) {
 
 }  // namespace
 
-bool SoundFontRenderer::IsSoundFont(const std::string& path) { return fluid_is_soundfont(path.c_str()) != 0; }
+bool SoundFontRenderer::IsSoundFont(const std::string& path) {
+    // FluidSynth would print its own error for a missing file; the caller tells the player instead.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && fluid_is_soundfont(path.c_str()) != 0;
+}
 
 void SoundFontRenderer::Release() {
     std::lock_guard lock(gMutex);
