@@ -83,6 +83,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             if (error = ParseCount(a, v, 0, o.level); !error.empty()) return error;
         } else if (a == "--menu") {
             o.menu = true;
+        } else if (a == "--tutorial") {
+            o.tutorial = true;
         } else if (a == "--mode") {
             if (!next(o.mode) || (o.mode != "classic" && o.mode != "freedom"))
                 return "--mode is classic or freedom";
@@ -131,6 +133,7 @@ std::string AppUsage() {
            "  --menu               open the menu over the last classic level's location\n"
            "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
            "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
+           "  --tutorial           start the guided tutorial directly (development entry)\n"
            "  --lang xx            system language override (en, ru, pt, es, it, fr, de)\n"
            "  --screen WxH         window size (headless: the screen size), e.g. 2400x1080\n"
            "  --render WxH         render resolution override\n"

@@ -21,6 +21,7 @@ struct AppOptions {
     // "day" / "night", "high" / "low"; empty leaves them as stored.
     std::string dayTime;
     std::string detail;
+    bool tutorial = false;  // development entry: start the tutorial directly
 };
 
 // Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,

@@ -31,12 +31,21 @@ namespace {
 constexpr double HEADLESS_FRAME_TIME = 1.0 / 60.0;
 constexpr int HEADLESS_DEFAULT_FRAMES = 600;
 
+const char* ModeName(GameMode mode) {
+    switch (mode) {
+        case GameMode::Freedom: return "freedom";
+        case GameMode::Tutorial: return "tutorial";
+        case GameMode::Standard: break;
+    }
+    return "classic";
+}
+
 void PrintSummary(Runtime& rt, int frames, const GameLevelCoordinator* level) {
     std::printf("salto: ran %d frames (%.2f s of game time); %zu root objects, %zu components\n", frames,
                 Time::time(), rt.rootObjects().size(), rt.componentCount());
     if (level)
         std::printf("salto: level %d (%s), jump %d of %d, %d hearts, score %d\n", level->currentGameLevelIndex() + 1,
-                    level->currentGameMode() == GameMode::Freedom ? "freedom" : "classic",
+                    ModeName(level->currentGameMode()),
                     level->currentJumpIndex() + 1, level->jumpCountInCurrentLevel(), level->lifeCount(), level->score());
 }
 
@@ -113,15 +122,15 @@ int main(int argc, char** argv) {
         if (!opt.detail.empty()) SettingsManager::SetHighDetailOnState(opt.detail == "high");
         // The start-up sequence starts the ad service; until it exists the app does it here.
         if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
-        // Until the start-up sequence exists the game opens straight into the menu or a level: the
-        // one asked for, or the last classic level the player reached.
+        // Until the start-up sequence exists the game opens straight into the menu, the tutorial or
+        // a level: the one asked for, or the last classic level the player reached.
         LevelBootResult started;
         if (opt.menu) {
             started.error = StartMenu(rt);
         } else {
             int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();
             GameMode mode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
-            started = StartLevel(rt, level, mode);
+            started = opt.tutorial ? StartTutorial(rt) : StartLevel(rt, level, mode);
             if (started.error.empty()) ShowGamePages(rt);
         }
         if (!started.error.empty()) {

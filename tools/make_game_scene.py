@@ -76,12 +76,15 @@ def main():
         "_resultPageCompleted": {"ref": g + "GamePages/ResultPageCompleted"},
         "_resultPageFailed": {"ref": g + "GamePages/ResultPageFailed"},
         "_gameplayPage": {"ref": g + "GamePages/GameplayPage"},
+        "_tutorialPage": {"ref": g + "GamePages/TutorialPage"},
         "_jumpDirectionArrow": {"ref": g + "JumpDirectionArrow"},
     }
     ads = {"ref": g + "AdsManager"}
     # The game pages hang under one parent, so the interface manager shows and hides them together.
     game_pages = {"name": "GamePages", "children": [
         {"prefab": "prefabs/gameplay_page.json", "name": "GameplayPage"},
+        # Over the gameplay page while the tutorial runs; the level coordinator shows it.
+        {"prefab": "prefabs/tutorial_page.json", "name": "TutorialPage", "active": False},
         {"prefab": "prefabs/result_page_completed.json", "name": "ResultPageCompleted",
          "overrides": [{"type": "ResultPageCompleted", "_adsManager": ads}]},
         {"prefab": "prefabs/result_page_failed.json", "name": "ResultPageFailed",
@@ -96,7 +99,7 @@ def main():
         "children": [{"name": "ObstructionPanel", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.0]}]}]}
-    canvases = [g + "GamePages/GameplayPage", g + "GamePages/ResultPageCompleted", g + "GamePages/ResultPageFailed",
+    canvases = [g + "GamePages/GameplayPage", g + "GamePages/TutorialPage", g + "GamePages/ResultPageCompleted", g + "GamePages/ResultPageFailed",
                 g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas"]
     interface = {"name": "Interface", "components": [{
         "type": "UserInterfaceManager",

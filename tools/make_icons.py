@@ -412,6 +412,14 @@ def icon_slow_motion():
     return glyph(union(face, crown, hand))
 
 
+def icon_skip():
+    # Two arrow heads running into a bar: past the rest, to the end.
+    first = polygon([(0.16, 0.28), (0.16, 0.72), (0.44, 0.50)])
+    second = polygon([(0.44, 0.28), (0.44, 0.72), (0.72, 0.50)])
+    bar = capsule(0.79, 0.30, 0.79, 0.70, 0.05)
+    return glyph(union(first, second, bar))
+
+
 def button_round():
     # Plain disc, tinted by the image colour; a slightly darker rim keeps it from looking flat.
     return [(circle(0.5, 0.5, 0.47), (0.82, 0.82, 0.86, 1.0), None, 0),
@@ -447,6 +455,7 @@ ICONS = {
     "ui/icon_prev.png": (96, lambda: icon_chevron(-1)),
     "ui/icon_next.png": (96, lambda: icon_chevron(+1)),
     "ui/icon_slow_motion.png": (96, icon_slow_motion),
+    "ui/icon_skip.png": (96, icon_skip),
     "ui/button_round.png": (128, button_round),
     "ui/panel.png": (64, panel),
 }

@@ -88,6 +88,9 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    // A turn by nothing (a frozen frame's rotation) leaves the pose exactly as it is: going through
+    // world space and back would move it by rounding, and mark it as set by code.
+    if (degrees == 0) return;
     Quaternion q = math::AngleAxis(degrees, axis);
     Vector3 pos = position();
     Quaternion rot = rotation();
@@ -96,6 +99,7 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees) {
+    if (degrees == 0) return;
     SetLocalRotation(_localRotation * math::AngleAxis(degrees, axis));
 }
 void Transform::Rotate(const Vector3& e) { SetLocalRotation(_localRotation * math::Euler(e)); }

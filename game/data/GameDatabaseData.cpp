@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 namespace salto {
 
@@ -106,6 +107,15 @@ void GameDatabaseData::Check(AssetDatabase& db, const std::string& path) const {
     const std::string tutorialFile = c.PathOf("_tutorialLevelData");
     c.LocationIndex(tutorialFile, "_locationIndex", _tutorialLevelData->LocationIndex(), _locations.size());
     if (_tutorialLevelData->jumps().empty()) At(tutorialFile, {"_jumps"}).Fail("the tutorial needs at least one jump");
+    for (std::size_t i = 0; i < _tutorialLevelData->jumps().size(); ++i) {
+        const TutorialJumpData& jump = _tutorialLevelData->jumps()[i];
+        const std::pair<const char*, float> timers[] = {{"_timerForJump", jump.timerForJump()},
+                                                        {"_timerInFly", jump.timerInFly()},
+                                                        {"_timerForFlip", jump.timerForFlip()},
+                                                        {"_timerToEndLanding", jump.timerToEndLanding()}};
+        for (const auto& [field, seconds] : timers)
+            if (!(seconds >= 0)) At(tutorialFile, {"_jumps" + Index(i), field}).Fail("a tutorial timer is never negative");
+    }
 
     for (std::size_t i = 0; i < _gameLevelsData.size(); ++i)
         c.Level(*_gameLevelsData[i], c.PathOf("_gameLevelsData", i), _locations.size(), true);

@@ -13,6 +13,7 @@
 #include "game/ui/GameplayPage.h"
 #include "game/ui/ResultPageCompleted.h"
 #include "game/ui/ResultPageFailed.h"
+#include "game/ui/TutorialPage.h"
 #include "game/world/Coin.h"
 #include "game/world/CoinCollectedAnimationSystem.h"
 #include "game/world/Flag.h"
@@ -35,7 +36,7 @@ void GameLevelCoordinator::Reflect(Reflector& r) {
     r.Required("_resultPageCompleted", _resultPageCompleted);
     r.Required("_resultPageFailed", _resultPageFailed);
     r.Required("_gameplayPage", _gameplayPage);
-    r.Field("_tutorialPage", _tutorialPage);
+    r.Required("_tutorialPage", _tutorialPage);
     r.Required("_jumpDirectionArrow", _jumpDirectionArrow);
     r.Check(_flags.size() >= 4, "_flags", "needs the four corner flags of the landing zone");
 }
@@ -95,7 +96,7 @@ void GameLevelCoordinator::Init() {
     _resultPageFailed->OnRetryButtonClick += [this] { _resultPage_RetryButtonUp(); };
     _jumpRecorder->Init();
     _jumpRecorder->OnShowingDidFinish += [this] { _jumpRecorder_OnShowingDidFinish(); };
-    // The tutorial's skip button belongs to the tutorial flow, which subscribes it itself.
+    _tutorialPage->SkipTutorialButtonDown += [this] { _tutorialPage_SkipTutorialButtonDown(); };
     _isInit = true;
 }
 
@@ -184,10 +185,10 @@ void GameLevelCoordinator::StartGameLevel(int gameLevelIndex, GameMode gameMode,
         _characterSettings->flipSpeed = TUTORIAL_FLIP_SPEED;
         _firstTrickNumber = 1;
         _twoTrickNumber = 0;
-        if (_tutorialPage) _tutorialPage->SetActive(true);
+        _tutorialPage->gameObject()->SetActive(true);
     } else {
         ApplySkillFactors();
-        if (_tutorialPage) _tutorialPage->SetActive(false);
+        _tutorialPage->gameObject()->SetActive(false);
     }
     // 8.
     ChooseDefaultSecondTrick();
@@ -290,6 +291,7 @@ void GameLevelCoordinator::StartCurrentJump() {
     if (_currentGameMode == GameMode::Tutorial) {
         _gameplayPage->SetActiveJumpSettingButtonsPanel(false);
         _gameplayPage->SetActiveGeneralPanel(false);
+        SetTutorialJumpProgressStep(TutorialStep::WaitForFirstTouch);
     } else {
         _gameplayPage->SetActiveJumpSettingButtonsPanel(true);
         _gameplayPage->SetActiveGeneralPanel(true);

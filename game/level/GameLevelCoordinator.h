@@ -6,7 +6,8 @@
 //
 // The source is split by concern: GameLevelCoordinator.cpp (lifecycle), ...Controls.cpp (jump
 // controls, tricks, slow motion, replay), ...Scoring.cpp (zone test, score, hearts, coins),
-// ...Results.cpp (end of level and the ways out).
+// ...Results.cpp (end of level and the ways out), ...Tutorial.cpp (the guided tutorial's steps,
+// its frozen waits and its way out).
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,25 @@ class JumpRecorder;
 class ResultPageCompleted;
 class ResultPageFailed;
 class GameplayPage;
+class TutorialPage;
 
 enum class GameplayLoadTarget : int { None = 0, RestartCurrentJump = 1, LevelFailed = 2, LevelCompleted = 3, LoadMenu = 4 };
+
+// The guided moves of one tutorial jump. The timed moves (hold, fly, hold the trick, land) end by
+// their timers; the waits between them (time frozen) end by the player's touch or release.
+struct TutorialStep {
+    enum : int {
+        WaitForFirstTouch = 0,
+        HoldForJump = 1,
+        WaitForJumpRelease = 2,
+        Fly = 3,
+        WaitForTrickTouch = 4,
+        HoldTrick = 5,
+        WaitForTrickRelease = 6,
+        Landing = 7,
+        JumpOver = 8,
+    };
+};
 
 class GameLevelCoordinator : public Component {
 public:
@@ -50,8 +68,11 @@ public:
     static constexpr float SCORE_RANDOM_MAX = 50.0f;
     static constexpr float SCORE_HEIGHT_BASE = 100.0f;
 
+    static constexpr int TUTORIAL_TRICK_NUMBER = 1;
+
     void Reflect(Reflector& r) override;
     void Update() override;
+    void FixedUpdate() override;
 
     // Lifecycle.
     void Init();
@@ -87,6 +108,9 @@ public:
     const CharacterSettings& characterSettings() const { return *_characterSettings; }
     const JumpSettings& currentJumpSettings() const { return _currentJumpSettings; }
     Character* character() const { return _character; }
+    int tutorialJumpProgressStep() const { return _tutorialJumpProgressStep; }
+    bool isProgressHold() const { return _isProgressHold; }
+    float progressTimer() const { return _progressTimer; }
 
 private:
     // Lifecycle (GameLevelCoordinator.cpp).
@@ -136,6 +160,13 @@ private:
     void _resultPage_NextLevelButtonUp();
     void _gameplayPage_OnMenuButtonTouchDown();
 
+    // Tutorial (GameLevelCoordinatorTutorial.cpp).
+    void SetTutorialJumpProgressStep(int step);
+    void TutorialJumpButtonDown();
+    void TutorialJumpButtonUp();
+    void _tutorialPage_SkipTutorialButtonDown();
+    void LeaveTutorial();
+
     const JumpData& CurrentJumpData() const;
 
     // Scene references.
@@ -151,7 +182,7 @@ private:
     ResultPageCompleted* _resultPageCompleted = nullptr;
     ResultPageFailed* _resultPageFailed = nullptr;
     GameplayPage* _gameplayPage = nullptr;
-    Object* _tutorialPage = nullptr;
+    TutorialPage* _tutorialPage = nullptr;
     Transform* _jumpDirectionArrow = nullptr;
 
     // State.
@@ -175,6 +206,9 @@ private:
     float _cameraMinY = 0;
     Vector3 _cameraOffset{0};
     const TutorialJumpData* _tutorialJumpData = nullptr;
+    int _tutorialJumpProgressStep = 0;
+    bool _isProgressHold = false;
+    float _progressTimer = 0;
     bool _dontUpdateCoinPosition = false;
     bool _isCoinEnabled = false;
     bool _isInit = false;

@@ -14,7 +14,10 @@
 namespace salto {
 
 void GameLevelCoordinator::_gameplayPageManager_JumpButtonDown() {
-    if (_currentGameMode == GameMode::Tutorial) return;  // the tutorial flow drives its own jumps
+    if (_currentGameMode == GameMode::Tutorial) {
+        TutorialJumpButtonDown();
+        return;
+    }
     if (_mainJumpButtonPressCount == 2) {
         // In the air the jump button doubles as the first trick button, unless that button is held.
         if (_gameplayPage->GetFirstTrickButtonPressState()) return;
@@ -33,7 +36,10 @@ void GameLevelCoordinator::_gameplayPageManager_JumpButtonDown() {
 }
 
 void GameLevelCoordinator::_gameplayPageManager_JumpButtonUp() {
-    if (_currentGameMode == GameMode::Tutorial) return;
+    if (_currentGameMode == GameMode::Tutorial) {
+        TutorialJumpButtonUp();
+        return;
+    }
     if (_mainJumpButtonPressCount == 1) {
         _mainJumpButtonPressCount = 2;
         _character->JumpButtonTouch();

@@ -8,6 +8,7 @@
 #include "game/data/LocationData.h"
 #include "game/data/SettingsManager.h"
 #include "game/data/MenuSettingsData.h"
+#include "game/data/TutorialLevelData.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/ui/UserInterfaceManager.h"
 #include "game/world/GameLocation.h"
@@ -66,17 +67,14 @@ std::string StyleLocation(Runtime& rt, const AssetRef<LocationData>& location) {
     return {};
 }
 
-LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
+namespace {
+
+// Loads and styles the location, then starts the level on the coordinator with the location's music,
+// as the scene flow will start it after its fade-in.
+LevelBootResult StartInLocation(Runtime& rt, int locationNumber, int levelIndex, GameMode mode, bool isReset) {
     LevelBootResult result;
-    const auto& levels = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
-    if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) {
-        result.error = "there is no level " + std::to_string(levelIndex) + " (the game has " +
-                       std::to_string(levels.size()) + ")";
-        return result;
-    }
-    const GameLevelData& data = *levels[static_cast<std::size_t>(levelIndex)].data;
-    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(data.locationNumber())];
-    std::string err = LoadLevelLocation(rt, data);
+    const auto& location = GameDatabase::locations()[static_cast<std::size_t>(locationNumber)];
+    std::string err = LocationLoader::LoadLocationNow(locationNumber);
     if (err.empty()) err = StyleLocation(rt, location);
     if (!err.empty()) {
         result.error = err;
@@ -88,11 +86,29 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
         return result;
     }
     coordinator->Init();
-    coordinator->StartGameLevel(levelIndex, mode, true);
-    // The location's music, as the scene flow will start it after its fade-in.
+    coordinator->StartGameLevel(levelIndex, mode, isReset);
     PlayMusic(rt, location->backgroundMusic(), location->backgroundMusicVolume());
     result.coordinator = coordinator;
     return result;
+}
+
+}  // namespace
+
+LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
+    const auto& levels = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) {
+        LevelBootResult result;
+        result.error = "there is no level " + std::to_string(levelIndex) + " (the game has " +
+                       std::to_string(levels.size()) + ")";
+        return result;
+    }
+    const GameLevelData& data = *levels[static_cast<std::size_t>(levelIndex)].data;
+    return StartInLocation(rt, data.locationNumber(), levelIndex, mode, true);
+}
+
+LevelBootResult StartTutorial(Runtime& rt) {
+    // The tutorial keeps the stance it finds; it sets its own jump settings.
+    return StartInLocation(rt, GameDatabase::tutorialLevelData()->LocationIndex(), 0, GameMode::Tutorial, false);
 }
 
 std::string StartMenu(Runtime& rt) {

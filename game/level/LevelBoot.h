@@ -1,8 +1,8 @@
 #pragma once
-// Starts a level or the menu straight from the content, without the start-up sequence: loads the game
-// scene (coordinator, character, camera, props, pages, menu), keeps it for the whole run, loads the
-// location behind it and starts the level or opens the menu. The app's entries, the integration tests
-// and the jump solver use it.
+// Starts a level, the tutorial or the menu straight from the content, without the start-up sequence:
+// loads the game scene (coordinator, character, camera, props, pages, menu), keeps it for the whole
+// run, loads the location behind it and starts the level or the tutorial, or opens the menu. The
+// app's entries, the integration tests and the jump solver use it.
 #include <string>
 #include <vector>
 
@@ -48,5 +48,7 @@ std::string StartMenu(Runtime& runtime);
 // Covers the screen at once and fades it in on the game pages, as after a scene change. Does nothing
 // when the game scene has no interface manager.
 void ShowGamePages(Runtime& runtime);
+// Loads the tutorial's location and starts the tutorial. BootGame must have run.
+LevelBootResult StartTutorial(Runtime& runtime);
 
 }  // namespace salto

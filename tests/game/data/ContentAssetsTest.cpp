@@ -110,6 +110,8 @@ TEST(ContentAssets, DamagedContentNamesFileObjectAndField) {
         {"tutorial jump type out of range",
          edit("data/Tutorial.json", [](json& j) { j["_jumps"][0]["_characterJumpType"] = 4; }),
          {"data/Tutorial.json", "field '_jumps[0]._characterJumpType'", "not one of 0 to 3"}},
+        {"negative tutorial timer", edit("data/Tutorial.json", [](json& j) { j["_jumps"][0]["_timerForFlip"] = -0.2; }),
+         {"data/Tutorial.json", "field '_jumps[0]._timerForFlip'", "never negative"}},
         {"classic jump without a coin position",
          edit("data/Classic1.json", [](json& j) { j["jumps"][0]["_coinPositions"] = json::array(); }),
          {"data/Classic1.json", "field 'jumps[0]._coinPositions'", "coin position"}},
