@@ -99,8 +99,8 @@ def main():
         "children": [{"name": "ObstructionPanel", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.0]}]}]}
-    canvases = [g + "GamePages/GameplayPage", g + "GamePages/TutorialPage", g + "GamePages/ResultPageCompleted", g + "GamePages/ResultPageFailed",
-                g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas"]
+    canvases = [g + "GamePages/GameplayPage", g + "GamePages/TutorialPage", g + "GamePages/ResultPageCompleted",
+                g + "GamePages/ResultPageFailed", g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas"]
     interface = {"name": "Interface", "components": [{
         "type": "UserInterfaceManager",
         "_childCanvasScalers": [{"ref": c} for c in canvases],

@@ -24,6 +24,7 @@
 #include "game/level/TutorialPlayer.h"
 #include "game/ui/GameplayPage.h"
 #include "game/ui/TutorialPage.h"
+#include "support/AllocationCounter.h"
 
 using namespace salto;
 
@@ -185,6 +186,21 @@ TEST_F(TutorialPlay, AReleaseDuringTheHoldFreezesTimeAndTheTimerAndATouchCarries
     EXPECT_GT(bar(), filled);
     EXPECT_LT(bar(), filled + 0.2f);  // on from where it stopped, not from the start
     EXPECT_EQ(level->character()->jumpButtonTouchCount(), 1);
+    Release();
+    harness->Step(1);
+}
+
+TEST_F(TutorialPlay, TheHoldsTimerCountsWithoutAllocating) {
+    BootTutorial();
+    Press();
+    harness->Step(10);
+    ASSERT_EQ(step(), TutorialStep::HoldForJump);
+    const float before = level->progressTimer();
+    AllocationCounter counter;
+    for (int i = 0; i < 5; ++i) level->FixedUpdate();
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_GT(level->progressTimer(), before);
+    EXPECT_EQ(step(), TutorialStep::HoldForJump);
     Release();
     harness->Step(1);
 }
