@@ -258,6 +258,28 @@ def tbox(name, center, size, mat, rot=None, shadows=True):
     return node(name, center, rot, comps=[renderer(mat, box_mesh(*size), shadows)])
 
 
+# Visible scenery a falling body can reach is solid. Thin parts (rails, posts) get a collider of at
+# least this thickness, so a fast ragdoll part cannot pass through between two physics steps.
+MIN_COLLIDER_THICKNESS = 0.2
+
+
+def made_solid(n, size, tag, thicken=True):
+    n["components"].append(collider(tuple(max(v, MIN_COLLIDER_THICKNESS) if thicken else v for v in size)))
+    n["tag"] = tag
+    n["layer"] = LEVEL_LAYER
+    return n
+
+
+def stbox(name, center, size, mat, rot=None, tag="Untagged"):
+    """A textured box that is also a static collider of its own size (thickened when thin)."""
+    return made_solid(tbox(name, center, size, mat, rot), size, tag)
+
+
+def scbox(name, center, size, color, rot=None, tag="Untagged", thicken=True):
+    """A plain coloured box that is also a static collider (a surface keeps its own height: thicken=False)."""
+    return made_solid(cbox(name, center, size, color, rot), size, tag, thicken)
+
+
 def cbox(name, center, size, color, rot=None, shadows=True):
     """A plain coloured box."""
     return node(name, center, rot, comps=[renderer(color, shape="box", size=size, shadows=shadows)])
@@ -335,7 +357,7 @@ def door(name, x, z_front, color, h=2.6):
     return [
         cbox(name + "Frame", (x, h / 2 + 0.08, z_front - 0.02), (1.5, h + 0.16, 0.04), FRAME, shadows=False),
         tbox(name, (x, h / 2, z_front - 0.05), (1.25, h, 0.06), color, shadows=False),
-        cbox(name + "Step", (x, 0.08, z_front - 0.3), (1.8, 0.16, 0.6), (0.6, 0.58, 0.55, 1)),
+        scbox(name + "Step", (x, 0.08, z_front - 0.3), (1.8, 0.16, 0.6), (0.6, 0.58, 0.55, 1)),
     ]
 
 
@@ -375,13 +397,13 @@ def wood_tower(name, x, top, direction, width=3.2):
     for z, s in ((-d / 2 + 0.05, 1), (d / 2 - 0.05, -1)):
         kids.append(tbox(f"{name}Brace{'Front' if z < 0 else 'Back'}", (cx, post_h / 2, z),
                          (brace_len, 0.16, 0.08), M["wood_dark"], rot=(0, 0, s * ang)))
-    kids.append(tbox(name + "Girt", (cx, post_h * 0.45, -d / 2 + 0.1), (x1 - x0 - 0.1, 0.18, 0.1), M["wood_dark"]))
+    kids.append(stbox(name + "Girt", (cx, post_h * 0.45, -d / 2 + 0.1), (x1 - x0 - 0.1, 0.18, 0.1), M["wood_dark"]))
     # Railing on the side away from the jump, a ladder on the far face.
     back_x = x0 + 0.1 if direction > 0 else x1 - 0.1
-    kids.append(tbox(name + "RailTop", (back_x, top + 1.0, 0), (0.1, 0.1, d), M["wood"]))
-    kids.append(tbox(name + "RailMid", (back_x, top + 0.5, 0), (0.08, 0.08, d), M["wood"]))
+    kids.append(stbox(name + "RailTop", (back_x, top + 1.0, 0), (0.1, 0.1, d), M["wood"]))
+    kids.append(stbox(name + "RailMid", (back_x, top + 0.5, 0), (0.08, 0.08, d), M["wood"]))
     for z in (-d / 2 + 0.1, 0, d / 2 - 0.1):
-        kids.append(tbox(f"{name}RailPost{z:+.0f}", (back_x, top + 0.5, z), (0.12, 1.0, 0.12), M["wood_dark"]))
+        kids.append(stbox(f"{name}RailPost{z:+.0f}", (back_x, top + 0.5, z), (0.12, 1.0, 0.12), M["wood_dark"]))
     lx = cx
     for side in (-0.35, 0.35):
         kids.append(tbox(f"{name}LadderRail{'L' if side < 0 else 'R'}", (lx + side, top / 2 + 0.3, d / 2 + 0.15),
@@ -410,15 +432,17 @@ def rock(name, x, top, direction):
     y = top - 0.2 - crown
     for i, (grow, turn, shift) in enumerate([(0.25, 3.5, -0.15), (0.55, -2.5, -0.35), (0.8, 2.0, -0.5)]):
         h = y / (3 - i)
-        kids.append(tbox(f"Stratum{i + 1}", (shift * direction, y - h / 2, 0.1 * (i + 1)),
-                         (w + grow, h + 0.02, d + grow * 0.6), M["rock"], rot=(0, turn, 0)))
+        kids.append(stbox(f"Stratum{i + 1}", (shift * direction, y - h / 2, 0.1 * (i + 1)),
+                          (w + grow, h + 0.02, d + grow * 0.6), M["rock"], rot=(0, turn, 0), tag=LANDABLE))
         y -= h
     # A lower shelf at the back and boulders at the foot.
-    kids.append(tbox("Shelf", ((-w / 2 - 0.6) * direction, top * 0.3, 0.5), (1.6, top * 0.6, 2.8), M["rock"],
-                     rot=(0, 8, 0)))
+    kids.append(stbox("Shelf", ((-w / 2 - 0.6) * direction, top * 0.3, 0.5), (1.6, top * 0.6, 2.8), M["rock"],
+                      rot=(0, 8, 0), tag=LANDABLE))
     for i, (dx, dz, r) in enumerate([(-1.5, -2.5, 0.75), (0.4, -2.6, 0.5), (1.9, -2.2, 0.6), (-2.6, 1.2, 1.1)]):
+        # A box inside the squashed ball stands for it.
         kids.append(node(f"Boulder{i + 1}", (dx * direction, r * 0.5, dz), (0, R.uniform(0, 90), 0),
-                         (r * 2.2, r * 1.4, r * 1.8), comps=[renderer(M["boulder"], shape="sphere", radius=0.5)]))
+                         (r * 2.2, r * 1.4, r * 1.8), tag="Untagged", layer=LEVEL_LAYER,
+                         comps=[renderer(M["boulder"], shape="sphere", radius=0.5), collider((0.75, 0.75, 0.75))]))
     return solid(name, x0, x1, top, -d / 2, d / 2, kids)
 
 
@@ -436,7 +460,7 @@ def house(name, x, top, direction, plaster, shutter):
         tbox("Plinth", (0, 0.35, 0), (w - 0.1, 0.7, d - 0.1), M["stone"]),
         tbox("Roof", (0, top - roof_t / 2, 0), (w, roof_t, d), M["roof_flat"]),
         tbox("Cornice", (0, wall_h - 0.12, 0), (w - 0.05, 0.24, d - 0.05), M["stone_warm"]),
-        tbox("Chimney", ((-w / 2 + 0.7) * direction, top + 0.7, d / 2 - 0.8), (0.7, 1.4, 0.7), M["stone_warm"]),
+        stbox("Chimney", ((-w / 2 + 0.7) * direction, top + 0.7, d / 2 - 0.8), (0.7, 1.4, 0.7), M["stone_warm"]),
     ]
     front = -d / 2 + 0.1  # the wall face, relative to the collider's centre
     n_before = len(night_lights)
@@ -463,7 +487,7 @@ def terrace(name, x0, x1, top, stone=None):
     kids = [
         tbox("Wall", (0, (top - 0.12) / 2, 0), (w, top - 0.12, d), stone or M["stone"]),
         tbox("Turf", (0, top - 0.06, 0), (w + 0.06, 0.12, d + 0.06), M["grass"]),
-        tbox("Coping", (0, top - 0.16, -d / 2 - 0.02), (w + 0.08, 0.1, 0.1), M["stone_warm"]),
+        stbox("Coping", (0, top - 0.16, -d / 2 - 0.02), (w + 0.08, 0.1, 0.1), M["stone_warm"]),
     ]
     return solid(name, x0, x1, top, z0, z1, kids)
 
@@ -513,8 +537,8 @@ def shed(name, x0, x1, top):
         tbox("Door", (w / 2 - 1.4, (top - 0.4) / 2, -d / 2 + 0.06), (1.6, top - 0.4, 0.06), M["wood_dark"]),
         cbox("DoorBraceA", (w / 2 - 1.4, (top - 0.4) / 2, -d / 2 + 0.02), (1.7, 0.1, 0.03), (0.35, 0.25, 0.16, 1),
              rot=(0, 0, 38)),
-        tbox("Crates", (-w / 2 + 0.8, 0.45, -d / 2 - 0.5), (0.9, 0.9, 0.9), M["wood"]),
-        tbox("Crates2", (-w / 2 + 1.5, 0.35, -d / 2 - 0.45), (0.7, 0.7, 0.7), M["wood"], rot=(0, 15, 0)),
+        stbox("Crates", (-w / 2 + 0.8, 0.45, -d / 2 - 0.5), (0.9, 0.9, 0.9), M["wood"]),
+        stbox("Crates2", (-w / 2 + 1.5, 0.35, -d / 2 - 0.45), (0.7, 0.7, 0.7), M["wood"], rot=(0, 15, 0)),
     ]
     return solid(name, x0, x1, top, z0, z1, kids)
 
@@ -541,8 +565,8 @@ def watchtower(name, x, top, direction):
              comps=[collider((3.2, body_top, 3.2), (0, body_top / 2, 0))],
              children=[
                  tbox("Body", (0, body_top / 2, 0), (3.2, body_top, 3.2), M["stone"]),
-                 tbox("Band", (0, body_top * 0.5, 0), (3.35, 0.3, 3.35), M["stone_warm"]),
-                 tbox("Base", (0, 0.5, 0), (3.6, 1.0, 3.6), M["stone_warm"]),
+                 stbox("Band", (0, body_top * 0.5, 0), (3.35, 0.3, 3.35), M["stone_warm"]),
+                 stbox("Base", (0, 0.5, 0), (3.6, 1.0, 3.6), M["stone_warm"]),
                  tbox("Door", (0, 1.3, -1.62), (1.1, 2.2, 0.06), M["wood_dark"]),
                  cbox("Slit1", (0, body_top * 0.35, -1.62), (0.25, 0.9, 0.04), (0.1, 0.1, 0.12, 1)),
                  cbox("Slit2", (0, body_top * 0.7, -1.62), (0.25, 0.9, 0.04), (0.1, 0.1, 0.12, 1)),
@@ -554,13 +578,13 @@ def watchtower(name, x, top, direction):
     # Brackets under the overhang.
     for sx in (-1, 1):
         for sz in (-1, 1):
-            kids.append(tbox(f"{name}Bracket{'LR'[sx > 0]}{'FB'[sz > 0]}", (cx + sx * 1.72, body_top - 0.4, sz * 1.72),
-                             (0.16, 0.8, 0.16), M["wood_dark"]))
+            kids.append(stbox(f"{name}Bracket{'LR'[sx > 0]}{'FB'[sz > 0]}", (cx + sx * 1.72, body_top - 0.4, sz * 1.72),
+                              (0.16, 0.8, 0.16), M["wood_dark"]))
     back_x = x0 + 0.1 if direction > 0 else x1 - 0.1
-    kids.append(tbox(name + "RailTop", (back_x, top + 1.0, 0), (0.1, 0.1, d), M["wood"]))
-    kids.append(tbox(name + "RailBack", (cx, top + 1.0, d / 2 - 0.05), (x1 - x0, 0.1, 0.1), M["wood"]))
+    kids.append(stbox(name + "RailTop", (back_x, top + 1.0, 0), (0.1, 0.1, d), M["wood"]))
+    kids.append(stbox(name + "RailBack", (cx, top + 1.0, d / 2 - 0.05), (x1 - x0, 0.1, 0.1), M["wood"]))
     for z in (-d / 2 + 0.1, 0, d / 2 - 0.1):
-        kids.append(tbox(f"{name}RailPost{z:+.0f}", (back_x, top + 0.5, z), (0.12, 1.0, 0.12), M["wood_dark"]))
+        kids.append(stbox(f"{name}RailPost{z:+.0f}", (back_x, top + 0.5, z), (0.12, 1.0, 0.12), M["wood_dark"]))
     kids.append(cbox(name + "Mast", (back_x, top + 2.0, d / 2 - 0.1), (0.07, 3.0, 0.07), IRON))
     kids.append(cbox(name + "Banner", (back_x + 0.55 * -direction, top + 3.1, d / 2 - 0.1), (1.1, 0.6, 0.02),
                      (0.95, 0.75, 0.2, 1), shadows=False))
@@ -590,8 +614,9 @@ def bar_frame(name, x, bar_y):
                          children=[node("Pipe", (0, post_h / 2, 0),
                                         comps=[renderer((0.75, 0.2, 0.18, 1), shape="cylinder", radius=0.07,
                                                         height=post_h)]),
-                                   node("Cap", (0, post_h, 0),
-                                        comps=[renderer((0.3, 0.3, 0.32, 1), shape="sphere", radius=0.12)])]))
+                                   node("Cap", (0, post_h, 0), tag="Untagged", layer=LEVEL_LAYER,
+                                        comps=[renderer((0.3, 0.3, 0.32, 1), shape="sphere", radius=0.12),
+                                               collider((0.2, 0.2, 0.2))])]))
         if s < 0:
             continue
         # Guy wires to the base corners keep the far post up.
@@ -604,7 +629,8 @@ def bar_frame(name, x, bar_y):
             ang = math.degrees(math.atan2(dx, -dy))
             kids.append(cbox(f"{name}Wire{'FB'[s > 0]}{'LR'[gx > 0]}", mid, (0.025, length, 0.025), IRON,
                              rot=(0, 0, ang), shadows=False))
-    kids.append(cbox(name + "Mat", (x, base_top + 0.05, 0), (2.4, 0.1, 2.4), (0.25, 0.42, 0.72, 1)))
+    kids.append(scbox(name + "Mat", (x, base_top + 0.05, 0), (2.4, 0.1, 2.4), (0.25, 0.42, 0.72, 1), tag=LANDABLE,
+                      thicken=False))
     return node(name, children=kids)
 
 

@@ -1,0 +1,184 @@
+// Falls in the real locations: a falling ragdoll and the character's body stay out of the scenery,
+// however fast they hit it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Harness.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/character/Character.h"
+#include "game/character/RagdollController.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/GameLevelData.h"
+#include "game/level/JumpSolver.h"
+#include "game/level/LevelBoot.h"
+
+using namespace salto;
+
+namespace {
+
+struct Depth {
+    float depth = 0;
+    std::string part, scenery;
+    int jump = -1;
+    std::string input;
+};
+
+// A box of the scenery in its object's space: a collider, or what a course structure shows.
+struct SolidBox {
+    const Transform* transform;
+    Vector3 min, max;
+    std::string name;
+};
+
+// How deep a point lies inside a box (0 outside), in metres.
+float DepthInside(const SolidBox& box, const Vector3& world) {
+    const Vector3 local = box.transform->InverseTransformPoint(world);
+    const Vector3 scale = box.transform->lossyScale();
+    float depth = 1e9f;
+    for (int a = 0; a < 3; ++a) {
+        const float inside = std::min(local[a] - box.min[a], box.max[a] - local[a]) * std::abs(scale[a]);
+        if (inside <= 0) return 0;
+        depth = std::min(depth, inside);
+    }
+    return depth;
+}
+
+// Every collider of the location, and every box the course shows: a body inside what the player sees
+// as stone or wood has gone through it, whether or not the scenery had a collider there.
+std::vector<SolidBox> SceneryBoxes(Runtime& rt) {
+    std::vector<SolidBox> out;
+    std::vector<BoxCollider*> colliders;
+    rt.Find("Location")->GetComponentsInChildren<BoxCollider>(colliders, false);
+    for (BoxCollider* c : colliders)
+        out.push_back({c->transform(), c->center() - 0.5f * c->size(), c->center() + 0.5f * c->size(),
+                       c->gameObject()->name()});
+    std::vector<MeshRenderer*> shown;
+    rt.Find("Location/Course")->GetComponentsInChildren<MeshRenderer>(shown, false);
+    for (MeshRenderer* r : shown)
+        if (r->mesh()) out.push_back({r->transform(), r->mesh()->boundsMin(), r->mesh()->boundsMax(), r->gameObject()->name()});
+    return out;
+}
+
+// The centre of each solid collider of a ragdoll part (its own and those of its unbodied children).
+void PartCentres(const Object& part, std::vector<std::pair<std::string, Vector3>>& out) {
+    const Transform& t = part.transform();
+    if (auto* s = part.GetComponent<SphereCollider>()) out.push_back({part.name(), t.TransformPoint(s->center())});
+    if (auto* c = part.GetComponent<CapsuleCollider>()) out.push_back({part.name(), t.TransformPoint(c->center())});
+    if (auto* b = part.GetComponent<BoxCollider>()) out.push_back({part.name(), t.TransformPoint(b->center())});
+}
+
+}  // namespace
+
+class RagdollScenery : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::Use(nullptr);
+        GameDatabase::ResetForTests();
+        SetUpEngine(h.runtime(), {});
+        ASSERT_EQ(BootGame(h.runtime(), h.assets()), "");
+        level = GameDatabase::gameLevelsFreedom()[0].data.get();
+        ASSERT_EQ(LoadLevelLocation(h.runtime(), *level), "");
+    }
+    void TearDown() override { GameDatabase::ResetForTests(); }
+    Harness h;
+    const GameLevelData* level = nullptr;
+};
+
+// What a falling body can reach and the player sees as stone or timber has a collider: parts thinner
+// than THIN (ladder rungs, door leaves, pennants) are decoration a body may brush through.
+TEST_F(RagdollScenery, EveryBoxTheCourseShowsIsSolid) {
+    constexpr float THIN = 0.1f;
+    std::vector<SolidBox> colliders;
+    std::vector<BoxCollider*> all;
+    h.runtime().Find("Location")->GetComponentsInChildren<BoxCollider>(all, false);
+    for (BoxCollider* c : all)
+        colliders.push_back({c->transform(), c->center() - 0.5f * c->size(), c->center() + 0.5f * c->size(),
+                             c->gameObject()->name()});
+    std::vector<MeshRenderer*> shown;
+    h.runtime().Find("Location/Course")->GetComponentsInChildren<MeshRenderer>(shown, false);
+    int checked = 0;
+    for (MeshRenderer* r : shown) {
+        if (!r->mesh()) continue;
+        const Vector3 lo = r->mesh()->boundsMin(), hi = r->mesh()->boundsMax();
+        const Vector3 size = (hi - lo) * r->transform()->lossyScale();
+        if (std::min({size.x, size.y, size.z}) < THIN) continue;
+        ++checked;
+        // The centre and the corners pulled a little inwards (a ball's box corners lie outside it).
+        const Vector3 mid = 0.5f * (lo + hi);
+        std::vector<Vector3> points{mid};
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+            points.push_back(mid + 0.6f * (p - mid));
+        }
+        for (const Vector3& local : points) {
+            const Vector3 world = r->transform()->TransformPoint(local);
+            bool inside = false;
+            for (const SolidBox& c : colliders) inside = inside || DepthInside(c, world) > 0;
+            if (!inside) {
+                ADD_FAILURE() << r->gameObject()->name() << " under " << r->gameObject()->parent()->name()
+                              << " shows where nothing is solid";
+                break;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// Falls off every jump of the level, with and without a trick: while the ragdoll hits the scenery a
+// part may sink in a little for a step or two, but none goes through, and once it has come to rest
+// none is left inside.
+TEST_F(RagdollScenery, FallsLeaveNoPartInsideTheScenery) {
+    constexpr float IMPACT_DEPTH = 0.2f;
+    constexpr float REST_DEPTH = 0.05f;
+    constexpr int REST_FRAME = 30;
+    JumpSolver solver(h);
+    solver.Search(level->GetJumpData(0), 0, [](const JumpOutcome&) { return true; });
+    const std::vector<SolidBox> scenery = SceneryBoxes(h.runtime());
+    auto* ragdoll = h.runtime().FindComponent<RagdollController>();
+    ASSERT_NE(ragdoll, nullptr);
+
+    Depth atImpact, atRest;
+    int falls = 0;
+    std::vector<std::pair<std::string, Vector3>> centres;
+    for (int j = 0; j < level->levelJumpCount(); ++j) {
+        for (int release : {20, 40, 60, 90, 120, -1}) {
+            for (int trickUp : {-2, 10, 30, -1}) {
+                JumpInput in;
+                in.releaseFrame = release;
+                if (trickUp != -2) {
+                    in.trickNumber = 1;
+                    in.trickUpFrame = trickUp;
+                }
+                if (solver.Run(level->GetJumpData(j), in).landed) continue;
+                ++falls;
+                for (int frame = 0; frame < 150; ++frame) {
+                    h.Step(1);
+                    Depth& worst = frame < REST_FRAME ? atImpact : atRest;
+                    centres.clear();
+                    for (Transform* bone : ragdoll->characterRagdollBoneTransforms())
+                        if (bone->gameObject()->activeInHierarchy()) PartCentres(*bone->gameObject(), centres);
+                    for (const auto& [name, at] : centres)
+                        for (const SolidBox& box : scenery) {
+                            const float d = DepthInside(box, at);
+                            if (d > worst.depth) worst = {d, name, box.name, j, in.Describe()};
+                        }
+                }
+            }
+        }
+    }
+    EXPECT_GT(falls, 20);
+    EXPECT_LT(atImpact.depth, IMPACT_DEPTH) << atImpact.part << " in " << atImpact.scenery << ", jump "
+                                            << atImpact.jump + 1 << ", " << atImpact.input;
+    EXPECT_LT(atRest.depth, REST_DEPTH) << atRest.part << " in " << atRest.scenery << ", jump " << atRest.jump + 1
+                                        << ", " << atRest.input;
+}
