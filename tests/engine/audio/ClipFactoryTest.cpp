@@ -110,6 +110,11 @@ TEST_F(ClipFactoryTest, WithoutASoundFontTheSynthesiserPlaysTheSameChart) {
         EXPECT_NEAR(Loudness::Measure(*clip, ClipKind::Music), Loudness::MUSIC_TARGET_LUFS, 1.0);
         EXPECT_LE(Loudness::SamplePeak(clip->samples()), Loudness::CeilingGain() + 1e-4f);
     }
+    // A soundfont that does not load leaves the synthesiser playing, as if there were none.
+    Restart({SALTO_CONTENT_DIR "/audio/coin.json", dir.path() / "broken"});
+    auto unloadable = ClipFactory::Make(Loop(), "audio/loop.json");
+    EXPECT_EQ(unloadable->samples(), fallback->samples());
+
     // A cache made without the soundfont is not taken for the real thing, nor the other way.
     Restart({"", dir.path()});
     ClipFactory::Make(Loop(), "audio/loop.json");
