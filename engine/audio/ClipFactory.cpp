@@ -25,7 +25,7 @@ constexpr double ONE_SHOT_FADE_SECONDS = 0.005;
 struct State {
     ClipFactorySettings settings;
     std::map<std::string, std::uint64_t> soundFontHashes;
-    bool warnedCache = false, warnedSoundFont = false;
+    bool warnedCache = false, warnedSoundFont = false, toldRendering = false;
     int made = 0, cacheHits = 0;
 };
 
@@ -100,6 +100,12 @@ std::shared_ptr<AudioClip> ClipFactory::Make(const nlohmann::json& recipeJson, c
         }
     }
 
+    if (soundFont && cache && !s.toldRendering) {
+        // The first start waits a moment for this; say why, once.
+        std::fprintf(stderr, "salto: rendering the music with the soundfont (later starts read it from %s)\n",
+                     s.settings.cacheDirectory.string().c_str());
+        s.toldRendering = true;
+    }
     const int channels = recipe.stereo() || soundFont ? 2 : 1;
     std::vector<float> samples(static_cast<std::size_t>(std::lround(recipe.length * AudioClip::SAMPLE_RATE)) *
                                    static_cast<std::size_t>(channels),
