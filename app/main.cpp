@@ -20,6 +20,7 @@
 #include "engine/platform/ads/AdKitSettings.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/SettingsManager.h"
+#include "game/data/WindowSettings.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
         EngineSetupOptions setup;
         setup.headless = opt.headless;
         setup.window.fullscreen = opt.fullscreen;
-        // --screen WxH opens the window at that size; the pages are laid out no narrower than 4:3.
+        // The window opens as it was left, or at the size --screen WxH asks for; the pages are laid
+        // out no narrower than 4:3.
+        WindowSettings::Load(setup.window, Device::screenSizeFromCommandLine());
         if (Device::screenSizeFromCommandLine()) {
             setup.window.width = Device::screenWidth();
             setup.window.height = Device::screenHeight();
@@ -148,6 +151,8 @@ int main(int argc, char** argv) {
                 rt.Frame(dt);
                 ++frames;
             }
+            // A session played to its end is remembered; a scripted run (--frames) leaves no trace.
+            if (opt.frames == 0) WindowSettings::Save(engine.platform->placement());
             if (!engine.platform->screenshotError().empty()) {
                 std::fprintf(stderr, "salto: screenshot failed: %s\n", engine.platform->screenshotError().c_str());
                 rc = 1;

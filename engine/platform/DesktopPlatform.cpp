@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,21 @@
 namespace salto {
 
 namespace {
+
+// At least this much of a window must lie on a display for it to open where it was.
+constexpr int MIN_VISIBLE = 64;
+
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        const int ix = std::min(x + w, d.x + d.w) - std::max(x, d.x);
+        const int iy = std::min(y + h, d.y + d.h) - std::max(y, d.y);
+        if (ix >= MIN_VISIBLE && iy >= MIN_VISIBLE) return true;
+    }
+    return false;
+}
 
 // The shortcut name of a key, or "" for keys shortcuts cannot name. Writes into `out` (at least 8
 // characters) so a key press allocates nothing.
@@ -58,7 +74,28 @@ DesktopPlatform::DesktopPlatform(Runtime* runtime) : _runtime(runtime ? runtime 
     _held.reserve(16);
 }
 
+const std::vector<DesktopPlatform::ControllerBinding>& DesktopPlatform::controllerBindings() {
+    // The pad plays as the keyboard does: A jumps (on a result page: next, or retry after a fall),
+    // X and Y hold the tricks, B retries, the shoulders set stance and flip type, Start opens the
+    // menu, the pad's (and stick's) left, right and down choose and slow the freedom jumps.
+    static const std::vector<ControllerBinding> bindings = {
+        {SDL_CONTROLLER_BUTTON_A, {"space", "return"}},
+        {SDL_CONTROLLER_BUTTON_X, {"1", nullptr}},
+        {SDL_CONTROLLER_BUTTON_Y, {"2", nullptr}},
+        {SDL_CONTROLLER_BUTTON_B, {"backspace", nullptr}},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {"s", nullptr}},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"f", nullptr}},
+        {SDL_CONTROLLER_BUTTON_START, {"escape", nullptr}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"left", nullptr}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"right", nullptr}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"down", nullptr}},
+    };
+    return bindings;
+}
+
 DesktopPlatform::~DesktopPlatform() {
+    for (void* c : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+    if (_controllerInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -109,8 +146,19 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int w = options.width > 0 ? options.width : 1280;
     int h = options.height > 0 ? options.height : 720;
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    int x = options.x == WindowOptions::CENTERED ? SDL_WINDOWPOS_CENTERED : options.x;
+    int y = options.y == WindowOptions::CENTERED ? SDL_WINDOWPOS_CENTERED : options.y;
+    if (options.x != WindowOptions::CENTERED && !OnSomeDisplay(x, y, w, h)) x = y = SDL_WINDOWPOS_CENTERED;
+    _window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    RememberWindowedPlacement();
+    if (options.fullscreen) {
+        // The place to go back to is the one asked for, not the desktop the window now covers.
+        _windowed.width = w;
+        _windowed.height = h;
+    }
+    // Controllers are a comfort: without the subsystem the game plays on with keys and mouse.
+    _controllerInit = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     _fullscreen = options.fullscreen;
     _minAspectRatio = options.minAspectRatio;
     _context = SDL_GL_CreateContext(_window);
@@ -125,8 +173,21 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     return true;
 }
 
+WindowPlacement DesktopPlatform::placement() const {
+    WindowPlacement p = _windowed;
+    p.fullscreen = _fullscreen;
+    return p;
+}
+
+void DesktopPlatform::RememberWindowedPlacement() {
+    if (!_window || _fullscreen) return;
+    SDL_GetWindowPosition(_window, &_windowed.x, &_windowed.y);
+    SDL_GetWindowSize(_window, &_windowed.width, &_windowed.height);
+}
+
 void DesktopPlatform::SetFullscreen(bool fullscreen) {
     if (!_window || fullscreen == _fullscreen) return;
+    if (fullscreen) RememberWindowedPlacement();
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = fullscreen;
     UpdateScreenSize();
 }
@@ -223,19 +284,19 @@ void DesktopPlatform::ReleaseAll() {
     while (!_held.empty()) PointerUp(_held.back().id, away);
 }
 
-void DesktopPlatform::HandleKey(std::string_view key, bool down) {
+bool DesktopPlatform::HandleKey(std::string_view key, bool down) {
     std::string name = KeyboardShortcut::Normalise(key);
-    if (name.empty()) return;
+    if (name.empty()) return false;
     if (!down) {
         for (const HeldPointer& p : _held)
             if (p.key == name) {
                 PointerUp(p.id, p.position);
-                return;
+                return true;
             }
-        return;
+        return false;
     }
     for (const HeldPointer& p : _held)
-        if (p.key == name) return;
+        if (p.key == name) return false;
     // The latest shown of the buttons bound to the key: a page opened over another takes its keys.
     const auto& all = KeyboardShortcut::all();
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -247,8 +308,70 @@ void DesktopPlatform::HandleKey(std::string_view key, bool down) {
         int id = FIRST_KEY_POINTER_ID;
         while (Held(id)) ++id;
         PointerDown(id, centre, 0, name);
+        return Held(id) != nullptr;
+    }
+    return false;
+}
+
+void DesktopPlatform::HandleControllerButton(int button, bool down) {
+    auto held = std::find_if(_controllerHeld.begin(), _controllerHeld.end(),
+                             [&](const auto& h) { return h.first == button; });
+    if (!down) {
+        if (held == _controllerHeld.end()) return;
+        HandleKey(held->second, false);
+        _controllerHeld.erase(held);
         return;
     }
+    if (held != _controllerHeld.end()) return;
+    for (const ControllerBinding& b : controllerBindings()) {
+        if (b.button != button) continue;
+        for (const char* key : b.keys)
+            if (key && HandleKey(key, true)) {
+                _controllerHeld.emplace_back(button, key);
+                return;
+            }
+        return;
+    }
+}
+
+void DesktopPlatform::HandleStick(int axis, int value) {
+    // Past half way the stick is a pad direction, back inside a third it lets go (no flutter).
+    constexpr int PRESS = 16384, RELEASE = 10923;
+    int& dir = axis == SDL_CONTROLLER_AXIS_LEFTX ? _stickX : _stickY;
+    int next = dir;
+    if (value > PRESS) next = 1;
+    else if (value < -PRESS) next = -1;
+    else if (value > -RELEASE && value < RELEASE) next = 0;
+    if (next == dir) return;
+    auto button = [&](int d) {
+        if (axis == SDL_CONTROLLER_AXIS_LEFTX) return d < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        return d < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN;
+    };
+    if (dir != 0) HandleControllerButton(button(dir), false);
+    dir = next;
+    if (dir != 0) HandleControllerButton(button(dir), true);
+}
+
+void DesktopPlatform::OpenController(int deviceIndex) {
+    if (!_controllerInit || !SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) return;
+    for (void* open : _controllers)
+        if (open == c) return;  // already open: SDL also announces the controllers present at start
+    _controllers.push_back(c);
+}
+
+void DesktopPlatform::CloseController(int instanceId) {
+    for (std::size_t i = 0; i < _controllers.size(); ++i) {
+        auto* c = static_cast<SDL_GameController*>(_controllers[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != instanceId) continue;
+        SDL_GameControllerClose(c);
+        _controllers.erase(_controllers.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    // A controller pulled out mid-press lets go of what it held, as a lifted finger would.
+    while (!_controllerHeld.empty()) HandleControllerButton(_controllerHeld.back().first, false);
+    _stickX = _stickY = 0;
 }
 
 void DesktopPlatform::HandleEvent(const SDL_Event& e) {
@@ -257,7 +380,11 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateScreenSize(); break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateScreenSize();
+                    RememberWindowedPlacement();
+                    break;
+                case SDL_WINDOWEVENT_MOVED: RememberWindowedPlacement(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (!_paused) {
                         ReleaseAll();
@@ -315,11 +442,23 @@ void DesktopPlatform::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) {
+                if (e.type == SDL_KEYDOWN) SetFullscreen(!_fullscreen);
+                break;
+            }
             char buffer[8];
             const char* name = KeyName(e.key.keysym.sym, buffer);
             if (*name) HandleKey(name, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: HandleControllerButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN); break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                HandleStick(e.caxis.axis, e.caxis.value);
+            break;
         default: break;
     }
 }

@@ -44,8 +44,11 @@ public:
     bool isOpen() const { return _window != nullptr; }
     Renderer* renderer() const { return _renderer; }
 
+    // F11 toggles it.
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const { return _fullscreen; }
+    // Where the window is, or was before it went full screen.
+    WindowPlacement placement() const;
 
     // Writes the back buffer as a PNG after the frame-th frame since Open (1 = the first frame).
     void RequestScreenshot(std::string path, int frame);
@@ -61,8 +64,20 @@ public:
 
     // What PollEvents does with each event (tests and tools feed their own).
     void HandleEvent(const SDL_Event& event);
-    // A shortcut key went down or up: press or release its button (see KeyboardShortcut.h).
-    void HandleKey(std::string_view key, bool down);
+    // A shortcut key went down or up: press or release its button (see KeyboardShortcut.h). True
+    // when a button was pressed or released.
+    bool HandleKey(std::string_view key, bool down);
+
+    // Game controllers stand in for the keys: each button and direction presses the first of its
+    // keys that a shown button is bound to (the jump button's or, on a result page, the next one).
+    struct ControllerBinding {
+        int button;              // SDL_GameControllerButton
+        const char* keys[2];     // tried in order; null ends the list
+    };
+    static const std::vector<ControllerBinding>& controllerBindings();
+    // A controller button (or stick direction, as the pad's) went down or up.
+    void HandleControllerButton(int button, bool down);
+    int controllersOpen() const { return static_cast<int>(_controllers.size()); }
 
     void PollEvents() override;
     void EndFrame() override;
@@ -84,6 +99,10 @@ private:
     void PointerDown(int id, const Vector2& p, std::int64_t finger, std::string_view key);
     void PointerUp(int id, Vector2 p);  // by value: callers pass positions of held pointers
     void ReleaseAll();
+    void RememberWindowedPlacement();
+    void OpenController(int deviceIndex);
+    void CloseController(int instanceId);
+    void HandleStick(int axis, int value);
     HeldPointer* Held(int id);
     int FingerPointer(std::int64_t finger) const;
     int FreeFingerId() const;
@@ -103,6 +122,12 @@ private:
     std::string _screenshotError;
     std::vector<HeldPointer> _held;
     FramePacer _pacer;
+    WindowPlacement _windowed;
+    bool _controllerInit = false;
+    std::vector<void*> _controllers;  // SDL_GameController*
+    // The key each controller button pressed, released with it ("" when none).
+    std::vector<std::pair<int, std::string>> _controllerHeld;
+    int _stickX = 0, _stickY = 0;  // the left stick as a pad direction: -1, 0, 1
 };
 
 }  // namespace salto

@@ -1,5 +1,6 @@
 // The game played from the keyboard alone, headless: the keys of the gameplay and result pages
 // press their buttons through the desktop platform's key routing, exactly as touches would.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -178,4 +179,51 @@ TEST_F(KeyboardPlay, InFreedomModeTheArrowsChooseTheJumpAndDownSlowsTime) {
     EXPECT_EQ(level->currentJumpIndex(), count - 1);  // wraps to the last
     Tap("down");
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f * 0.75f);
+}
+
+TEST_F(KeyboardPlay, AControllerPlaysAsTheKeys) {
+    Start(0, GameMode::Standard);
+    // A holds the jump button; X the first trick in the air.
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_A, true);
+    harness->Step(30);
+    EXPECT_TRUE(Pressed("Jump/JumpButton"));
+    EXPECT_EQ(level->character()->jumpState(), JumpState::Prepare);
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_A, false);
+    ASSERT_TRUE(harness->StepUntil([&] { return level->character()->jumpState() == JumpState::Fly; }, 60));
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_X, true);
+    harness->Step(1);
+    EXPECT_TRUE(Pressed("FlightTricks/FirstTrickButton"));
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_X, false);
+    harness->Step(1);
+    EXPECT_FALSE(Pressed("FlightTricks/FirstTrickButton"));
+    ASSERT_TRUE(harness->StepUntil([&] { return level->character()->jumpState() == JumpState::Ended; }, 60 * 20));
+    WaitForNextJump();
+
+    // The shoulder sets the stance; the stick leaning down past half way is the pad's down, and
+    // presses nothing here (no freedom-mode buttons), so it holds nothing either.
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+    harness->Step(1);
+    EXPECT_TRUE(Pressed("JumpSettings/LookDirectionButton"));
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, false);
+    harness->Step(1);
+    EXPECT_FALSE(Pressed("JumpSettings/LookDirectionButton"));
+}
+
+TEST_F(KeyboardPlay, OnAResultPageTheControllersAGoesOn) {
+    auto falls = JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) { return o.finished && !o.landed; });
+    ASSERT_FALSE(falls.empty());
+    ASSERT_TRUE(falls[0].has_value());
+    Start(0, GameMode::Standard);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        KeyPlayer().PlayJump(*falls[0]);
+        if (attempt < 2) WaitForNextJump();
+    }
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown(FAILED); }, 60 * 5));
+    // No jump button is shown: A falls through to Enter, the retry.
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_A, true);
+    harness->Step(1);
+    keys->HandleControllerButton(SDL_CONTROLLER_BUTTON_A, false);
+    harness->Step(2);
+    EXPECT_FALSE(Shown(FAILED));
+    EXPECT_EQ(level->lifeCount(), 3);
 }

@@ -193,3 +193,25 @@ TEST_F(RenderInput, ClosingTheWindowAsksTheRuntimeToQuit) {
 }
 
 }  // namespace
+
+TEST_F(RenderInput, F11TogglesFullScreenAndThePlaceToGoBackToIsKept) {
+    const WindowPlacement before = platform->placement();
+    EXPECT_EQ(before.width, WIDTH);
+    EXPECT_EQ(before.height, HEIGHT);
+    EXPECT_FALSE(before.fullscreen);
+    // F11 is the window's own key: a button bound to it would never see it.
+    right->AddComponent<KeyboardShortcut>()->SetKey("f11");
+    harness->Step();
+    Key(SDL_KEYDOWN, SDLK_F11);
+    Key(SDL_KEYUP, SDLK_F11);
+    harness->Step();
+    EXPECT_EQ(TakeLog(), Log{});
+    EXPECT_TRUE(platform->fullscreen());
+    const WindowPlacement full = platform->placement();
+    EXPECT_TRUE(full.fullscreen);
+    EXPECT_EQ(full.width, WIDTH);
+    EXPECT_EQ(full.height, HEIGHT);
+    Key(SDL_KEYDOWN, SDLK_F11);
+    harness->Step();
+    EXPECT_FALSE(platform->fullscreen());
+}
