@@ -4,7 +4,10 @@ BUILD_DIR = build/$(PRESET)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: setup build play test bench clean
+FUZZ_SECONDS ?= 60
+SOAK_SEEDS ?= 50
+
+.PHONY: setup build play test bench fuzz soak clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +29,20 @@ test: setup
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+
+# libFuzzer over the content and audio loaders, FUZZ_SECONDS per target; crashes land in build/fuzz/crashes.
+fuzz:
+	@bash scripts/setup.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+# The monkey over many seeds and the crash-safety test with many more kill points.
+soak: setup
+	@cmake --preset ci >/dev/null
+	@cmake --build --preset ci -j $(JOBS)
+	SALTO_MONKEY_SEEDS=$(SOAK_SEEDS) SALTO_MONKEY_MINUTES=5 SALTO_CRASH_RANDOM_KILLS=24 SALTO_CRASH_TIMED_KILLS=12 \
+		./build/ci/salto_tests --gtest_filter='Monkey.*:CrashSafety.*'
 
 clean:
 	rm -rf build

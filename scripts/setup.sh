@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those missing; idempotent.
+# `setup.sh fuzz` adds what `make fuzz` needs (clang and its libFuzzer runtime).
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev
@@ -7,6 +8,7 @@ PKGS=(build-essential cmake ninja-build pkg-config
       libfluidsynth-dev timgm6mb-soundfont libebur128-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0)
+if [ "${1:-}" = "fuzz" ]; then PKGS+=(clang libclang-rt-dev); fi
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

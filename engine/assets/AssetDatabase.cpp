@@ -43,6 +43,7 @@ std::string AssetDatabase::Resolve(const std::string& path) const {
 }
 
 bool AssetDatabase::Exists(const std::string& path) const {
+    if (_provided.count(path)) return true;
     try {
         return std::filesystem::exists(Resolve(path));
     } catch (const ContentError&) {
@@ -50,8 +51,15 @@ bool AssetDatabase::Exists(const std::string& path) const {
     }
 }
 
+void AssetDatabase::Provide(const std::string& path, std::string bytes) {
+    _provided[path] = std::move(bytes);
+    _json.erase(path);
+    for (auto it = _cache.begin(); it != _cache.end();) it = it->first.second == path ? _cache.erase(it) : std::next(it);
+}
+
 std::string AssetDatabase::ReadText(const std::string& path) const {
     namespace fs = std::filesystem;
+    if (auto provided = _provided.find(path); provided != _provided.end()) return provided->second;
     const std::string full = Resolve(path);
     std::error_code ec;
     const fs::file_status status = fs::status(full, ec);

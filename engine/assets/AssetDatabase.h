@@ -43,6 +43,9 @@ public:
     // Parsed JSON of a content file, cached. Throws ContentError naming the file on syntax errors.
     const nlohmann::json& Json(const std::string& path);
     std::string ReadText(const std::string& path) const;
+    // Serves `bytes` for a content path in place of the file, and forgets what was loaded from that
+    // path before: content tools and the fuzz targets feed content from memory this way.
+    void Provide(const std::string& path, std::string bytes);
 
     // Typed asset, cached. Throws ContentError.
     template <class T>
@@ -84,6 +87,7 @@ private:
     std::string _contentDir;
     std::map<std::pair<std::type_index, std::string>, std::any> _cache;
     std::map<std::string, nlohmann::json> _json;
+    std::map<std::string, std::string> _provided;
 };
 
 // Default loader: a JSON file read into a record through its Reflect member.

@@ -1,0 +1,17 @@
+// Prefab files: instantiated as a root of a headless runtime with every engine system.
+#include <string>
+
+#include "FuzzContent.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/EngineSetup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace salto;
+    AssetDatabase& db = fuzz::Serve(data, size);
+    Runtime runtime;
+    SetUpEngine(runtime, {});
+    std::string error;
+    (void)SceneLoader::Instantiate(runtime, db, fuzz::INPUT_JSON, nullptr, &error);
+    return 0;
+}
