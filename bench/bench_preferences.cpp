@@ -1,5 +1,6 @@
-// Cost of one durable preference write (WAL commit with synchronous=FULL), on a store in a fresh
-// temporary directory on the same file system as the system temp directory.
+// Main-thread cost of one preference write (a WAL commit with synchronous=NORMAL: kept when the
+// process is killed right after), on a store in a fresh temporary directory on the same file system
+// as the system temp directory. Wall time is what the frame waits for.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -287,15 +287,24 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::CheckAndPrepare() {
 
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
-    // WAL with synchronous=FULL: a commit is on disk when it returns. Should the file system refuse
-    // WAL, the rollback journal with FULL sync is just as durable, only slower.
+    // WAL with synchronous=NORMAL: a commit has reached the WAL through write() when it returns, so
+    // it survives the process being killed at any moment after; only a power cut or an operating
+    // system crash can lose the last commits before the next checkpoint (the file stays consistent).
+    // That keeps the fsync off the main thread's write path. Should the file system refuse WAL, the
+    // rollback journal keeps FULL sync, which is just as safe against a killed process, only slower.
+    bool wal = false;
     {
         Statement journal(_db, "PRAGMA journal_mode=WAL");
         if (journal.prepareResult() != SQLITE_OK) return Fail(journal.prepareResult(), "cannot set the journal");
         int rc = sqlite3_step(journal.get());
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc, "cannot set the journal");
+        if (rc == SQLITE_ROW) {
+            const unsigned char* mode = sqlite3_column_text(journal.get(), 0);
+            wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
+        }
     }
-    if (int rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+    const char* sync = wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if (int rc = sqlite3_exec(_db, sync, nullptr, nullptr, nullptr); rc != SQLITE_OK)
         return Fail(rc, "cannot set synchronous writes");
 
     if (fresh) {

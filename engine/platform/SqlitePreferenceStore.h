@@ -1,7 +1,8 @@
 #pragma once
 // The preference store on disk: one SQLite file `prefs.db` in the data directory, one row per key.
-// Every SetInt is committed (WAL journal, synchronous=FULL) before it returns, so a crash or a kill
-// right after a write loses nothing. Reads come from a cache loaded when the store opens.
+// Every SetInt is committed (WAL journal, synchronous=NORMAL) before it returns, so a crash or a kill
+// right after a write loses nothing; a power cut may lose the commits since the last checkpoint, never
+// the file's consistency. Reads come from a cache loaded when the store opens.
 //
 // A file that is not a usable store (not a database, fails the quick check, wrong schema, values that
 // are not 32-bit integers) is renamed aside as prefs.db.damaged-<n> together with its -wal/-shm
