@@ -80,6 +80,26 @@ std::string ClipFactory::FindSoundFont(const std::string& requested, std::string
     return {};
 }
 
+std::shared_ptr<AudioClip> ClipFactory::MakeDeferred(const nlohmann::json& recipeJson, const std::string& file) {
+    const SoundRecipe recipe = SoundRecipe::Read(recipeJson, file);
+    // The same channels and length as Make gives.
+    const bool soundFont = recipe.chart && recipe.chart->usesSoundFont() && !S().settings.soundFont.empty();
+    const int channels = recipe.stereo() || soundFont ? 2 : 1;
+    const auto frames = static_cast<std::size_t>(std::lround(recipe.length * AudioClip::SAMPLE_RATE));
+    return std::make_shared<AudioClip>(file, channels, frames, [recipeJson, file, channels] {
+        std::shared_ptr<AudioClip> made = Make(recipeJson, file);
+        if (made->channels() == channels) return made->samples();
+        // Settings changed between load and play (no soundfont any more): fit the channels.
+        const std::vector<float>& in = made->samples();
+        std::vector<float> out;
+        if (channels == 2)
+            for (float v : in) out.insert(out.end(), {v, v});
+        else
+            for (std::size_t f = 0; f + 1 < in.size(); f += 2) out.push_back(0.5f * (in[f] + in[f + 1]));
+        return out;
+    });
+}
+
 std::shared_ptr<AudioClip> ClipFactory::Make(const nlohmann::json& recipeJson, const std::string& file) {
     const SoundRecipe recipe = SoundRecipe::Read(recipeJson, file);
     State& s = S();

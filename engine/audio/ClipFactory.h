@@ -41,6 +41,10 @@ public:
 
     // Throws ContentError naming `file` and the field.
     static std::shared_ptr<AudioClip> Make(const nlohmann::json& recipe, const std::string& file);
+    // Checks the recipe now (throwing as Make does) and returns a deferred clip of the right length
+    // and channels that Make renders, or reads from the cache, when it is first played: loading the
+    // content does not make music a run may never play.
+    static std::shared_ptr<AudioClip> MakeDeferred(const nlohmann::json& recipe, const std::string& file);
 
     // Clips made (rendered, not read from the cache) since the last Reset.
     static int madeCount();

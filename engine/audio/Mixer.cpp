@@ -105,9 +105,19 @@ void Mixer::SetLoop(VoiceId id, bool loop) {
 
 void Mixer::Play(VoiceId id) {
     std::shared_ptr<const AudioClip> released;
-    std::lock_guard lock(_mutex);
+    std::unique_lock lock(_mutex);
     Voice* v = Get(id);
     if (!v || !v->clip || v->clip->frames() == 0) return;
+    if (_renderOnPlay && !v->clip->rendered()) {
+        // Rendered outside the lock, so the device's thread keeps mixing meanwhile. Only the main
+        // thread changes clips, so the voice still holds this one afterwards.
+        std::shared_ptr<const AudioClip> clip = v->clip;
+        lock.unlock();
+        clip->Prepare();
+        lock.lock();
+        v = Get(id);
+        if (!v || v->clip != clip) return;
+    }
     released = CutOff(*v);
     v->playing = true;
     v->position = 0;
@@ -139,9 +149,11 @@ double Mixer::Time(VoiceId id) const {
 
 float Mixer::Gain(const Voice& v, float listener) { return v.mute ? 0.0f : v.volume * listener; }
 
+template <bool Write>
 void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
     const AudioClip& clip = *v.clip;
-    const float* data = clip.samples().data();
+    // Skipping needs only the length: a clip nobody hears is never rendered for it.
+    const float* data = Write ? clip.samples().data() : nullptr;
     const std::size_t total = clip.frames();
     const bool stereo = clip.channels() == 2;
     const float target = Gain(v, listener);
@@ -157,8 +169,8 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
             v.position = 0;
         }
         int n = static_cast<int>(std::min<std::size_t>(total - v.position, static_cast<std::size_t>(frames - i)));
-        const float* src = data + v.position * (stereo ? 2 : 1);
-        float* dst = out + 2 * i;
+        const float* src = Write ? data + v.position * (stereo ? 2 : 1) : nullptr;
+        float* dst = Write ? out + 2 * i : nullptr;
         int k = 0;
         if (g != target) {
             // Only the frames of the glide itself pay for per-frame gain steps.
@@ -167,13 +179,15 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
             const float step = target > g ? GAIN_STEP : -GAIN_STEP;
             for (; k < ramp; ++k) {
                 g = k + 1 == needed ? target : g + step;
-                float l = stereo ? src[2 * k] : src[k];
-                float r = stereo ? src[2 * k + 1] : src[k];
-                dst[2 * k] += l * g;
-                dst[2 * k + 1] += r * g;
+                if constexpr (Write) {
+                    float l = stereo ? src[2 * k] : src[k];
+                    float r = stereo ? src[2 * k + 1] : src[k];
+                    dst[2 * k] += l * g;
+                    dst[2 * k + 1] += r * g;
+                }
             }
         }
-        if (g == target) {
+        if (Write && g == target) {
             if (stereo) {
                 for (int m = 2 * k; m < 2 * n; ++m) dst[m] += src[m] * g;
             } else {
@@ -196,9 +210,10 @@ void Mixer::MixVoice(Voice& v, float* out, int frames, float listener) {
     v.heard = v.playing;
 }
 
+template <bool Write>
 void Mixer::MixFade(Voice& v, float* out, int frames) {
     const AudioClip& clip = *v.fadeClip;
-    const float* data = clip.samples().data();
+    const float* data = Write ? clip.samples().data() : nullptr;
     const std::size_t total = clip.frames();
     const bool stereo = clip.channels() == 2;
     const float step = v.fadeGain / static_cast<float>(v.fadeFramesLeft);
@@ -212,9 +227,11 @@ void Mixer::MixFade(Voice& v, float* out, int frames) {
         }
         v.fadeGain -= step;
         --v.fadeFramesLeft;
-        const float* src = data + v.fadePosition * (stereo ? 2 : 1);
-        out[2 * i] += src[0] * v.fadeGain;
-        out[2 * i + 1] += src[stereo ? 1 : 0] * v.fadeGain;
+        if constexpr (Write) {
+            const float* src = data + v.fadePosition * (stereo ? 2 : 1);
+            out[2 * i] += src[0] * v.fadeGain;
+            out[2 * i + 1] += src[stereo ? 1 : 0] * v.fadeGain;
+        }
         ++v.fadePosition;
     }
 }
@@ -241,10 +258,37 @@ void Mixer::Fill(float* out, int frames) {
     const float listener = AudioListener::volume();
     for (Voice& v : _voices) {
         if (!v.used) continue;
-        if (v.fadeFramesLeft > 0 && v.fadeClip) MixFade(v, out, frames);
-        if (v.playing && v.clip) MixVoice(v, out, frames, listener);
+        if (v.fadeFramesLeft > 0 && v.fadeClip) MixFade<true>(v, out, frames);
+        if (v.playing && v.clip) MixVoice<true>(v, out, frames, listener);
     }
     Limit(out, frames);
+}
+
+void Mixer::SetRenderOnPlay(bool render) {
+    std::vector<std::shared_ptr<const AudioClip>> pending;
+    {
+        std::lock_guard lock(_mutex);
+        _renderOnPlay = render;
+        if (render)
+            for (const Voice& v : _voices) {
+                if (!v.used) continue;
+                if (v.playing && v.clip && !v.clip->rendered()) pending.push_back(v.clip);
+                if (v.fadeFramesLeft > 0 && v.fadeClip && !v.fadeClip->rendered()) pending.push_back(v.fadeClip);
+            }
+    }
+    for (const auto& clip : pending) clip->Prepare();
+}
+
+void Mixer::Skip(int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(_mutex);
+    const float listener = AudioListener::volume();
+    // The limiter only shapes output; with none, it has nothing to follow.
+    for (Voice& v : _voices) {
+        if (!v.used) continue;
+        if (v.fadeFramesLeft > 0 && v.fadeClip) MixFade<false>(v, nullptr, frames);
+        if (v.playing && v.clip) MixVoice<false>(v, nullptr, frames, listener);
+    }
 }
 
 std::vector<Mixer::VoiceInfo> Mixer::PlayingVoices() const {

@@ -49,12 +49,19 @@ public:
     void SetMute(VoiceId id, bool mute);       // a muted voice keeps advancing, silently
     void SetLoop(VoiceId id, bool loop);
     void Play(VoiceId id);                     // from the start; nothing without a clip
+    // Whether Play renders a deferred clip (see AudioClip) before it starts: on by default, so
+    // Fill on the device's thread never renders. The headless system turns it off while nobody
+    // listens (Skip needs only the length); turning it on renders the clips already playing.
+    void SetRenderOnPlay(bool render);
     void Stop(VoiceId id);                     // and back to the start
     bool IsPlaying(VoiceId id) const;
     double Time(VoiceId id) const;
 
     // Adds nothing to `out`: writes frames x 2 samples, limited to [-1, 1]. Allocation-free.
     void Fill(float* out, int frames);
+    // Advances every voice exactly as Fill would (positions, loops, ends, gain glides), without
+    // computing a sample: for when nobody listens.
+    void Skip(int frames);
 
     // Every playing voice, in creation order (tests and tools).
     std::vector<VoiceInfo> PlayingVoices() const;
@@ -81,13 +88,16 @@ private:
     Voice* Get(VoiceId id);
     const Voice* Get(VoiceId id) const;
     static float Gain(const Voice& v, float listener);
+    template <bool Write>
     static void MixVoice(Voice& v, float* out, int frames, float listener);
+    template <bool Write>
     static void MixFade(Voice& v, float* out, int frames);
     // Starts fading out what the voice plays now; returns the clip the fade held before, for the
     // caller to release after the lock is dropped.
     static std::shared_ptr<const AudioClip> CutOff(Voice& v);
     void Limit(float* out, int frames);
 
+    bool _renderOnPlay = true;
     mutable std::mutex _mutex;
     std::vector<Voice> _voices;  // VoiceId = index + 1
     std::vector<std::uint32_t> _free;

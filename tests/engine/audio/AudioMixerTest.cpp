@@ -18,9 +18,9 @@ std::shared_ptr<const AudioClip> Constant(float value, std::size_t frames, const
 }
 
 // Sample k is (k + 1) / 1000, so every position of the clip can be recognised in the output.
-std::shared_ptr<const AudioClip> Counting(std::size_t frames) {
+std::shared_ptr<const AudioClip> Counting(std::size_t frames, float scale = 1.0f) {
     std::vector<float> s(frames);
-    for (std::size_t k = 0; k < frames; ++k) s[k] = static_cast<float>(k + 1) / 1000.0f;
+    for (std::size_t k = 0; k < frames; ++k) s[k] = scale * static_cast<float>(k + 1) / 1000.0f;
     return std::make_shared<AudioClip>("count", 1, std::move(s));
 }
 
@@ -145,6 +145,49 @@ TEST_F(AudioMixerTest, LoopingVoicesWrapAndOneShotsEnd) {
     EXPECT_FLOAT_EQ(out[2 * 100], 0.0f);
     EXPECT_FALSE(mixer.IsPlaying(once));
     EXPECT_EQ(mixer.playingCount(), 0);
+}
+
+TEST_F(AudioMixerTest, SkippingAdvancesEveryVoiceExactlyAsMixingDoes) {
+    // Two mixers get the same calls; one mixes, the other only skips. Afterwards both must be at
+    // the same place in the same state: the next mixed buffer is identical.
+    // Quiet enough that the limiter, which follows the output, never acts.
+    Mixer skipped;
+    auto loopClip = Counting(700, 0.1f);
+    auto shortClip = Counting(300, 0.1f);
+    auto longClip = Constant(0.1f, 5000);
+    struct Voices {
+        Mixer::VoiceId loop, once, fading;
+    };
+    auto setUp = [&](Mixer& m) {
+        Voices v{m.CreateVoice(), m.CreateVoice(), m.CreateVoice()};
+        m.SetClip(v.loop, loopClip);
+        m.SetLoop(v.loop, true);
+        m.SetClip(v.once, shortClip);
+        m.SetClip(v.fading, longClip);
+        for (Mixer::VoiceId id : {v.loop, v.once, v.fading}) m.Play(id);
+        return v;
+    };
+    Voices a = setUp(mixer), b = setUp(skipped);
+    std::vector<float> scratch(2 * 1000);
+    for (int chunk : {130, 1, 999, 240, 77}) {
+        mixer.Fill(scratch.data(), chunk);
+        skipped.Skip(chunk);
+        if (chunk == 1) {  // a glide starts between buffers
+            mixer.SetMute(a.fading, true);
+            skipped.SetMute(b.fading, true);
+        }
+        if (chunk == 240) {
+            mixer.SetMute(a.fading, false);
+            skipped.SetMute(b.fading, false);
+        }
+    }
+    EXPECT_FALSE(skipped.IsPlaying(b.once)) << "the one-shot ended while skipped";
+    EXPECT_EQ(skipped.playingCount(), mixer.playingCount());
+    for (auto [x, y] : {std::pair{a.loop, b.loop}, {a.fading, b.fading}}) EXPECT_EQ(mixer.Time(x), skipped.Time(y));
+    std::vector<float> heard(2 * 300), after(2 * 300);
+    mixer.Fill(heard.data(), 300);
+    skipped.Fill(after.data(), 300);
+    EXPECT_EQ(heard, after) << "the gain glide also advanced while skipped";
 }
 
 TEST_F(AudioMixerTest, StereoKeepsItsSidesMonoFeedsBothAndTheSumIsLimited) {

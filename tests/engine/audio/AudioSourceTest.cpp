@@ -21,6 +21,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
         audio = rt.AddSystem<AudioSystem>();
+        audio->SetListening(true);
         object = rt.CreateObject("Speaker");
         source = object->AddComponent<AudioSource>();
     }
@@ -125,6 +126,7 @@ TEST(AudioSourceLoadTest, SourcesLoadRecipeClipsFromScenes) {
 
     Harness h(dir.path().string());
     auto* audio = h.runtime().AddSystem<AudioSystem>();
+    audio->SetListening(true);
     ASSERT_EQ(h.Boot({"good.json", "bad.json"}), "");
     auto* source = h.Get<AudioSource>("Music");
     ASSERT_NE(source, nullptr);

@@ -8,6 +8,7 @@
 #include "engine/audio/ClipCache.h"
 #include "engine/audio/ClipFactory.h"
 #include "engine/audio/Loudness.h"
+#include "engine/audio/Mixer.h"
 #include "engine/audio/SoundFontTestSupport.h"
 #include "engine/platform/TempDir.h"
 
@@ -132,4 +133,39 @@ TEST_F(ClipFactoryTest, AnUnwritableCacheOnlyCostsTheNextStartARender) {
     EXPECT_GT(clip->frames(), 0u);
     EXPECT_THROW(ClipFactory::Make(nlohmann::json::parse(R"({"music": {"tempo": -1, "voices": []}})"), "audio/bad.json"),
                  ContentError);
+}
+
+TEST_F(ClipFactoryTest, ALoadedClipIsMadeWhenFirstPlayedAndOnlyWhenSomeoneCanHearIt) {
+    auto clip = ClipFactory::MakeDeferred(Loop(), "audio/loop.json");
+    EXPECT_FALSE(clip->rendered()) << "loading checks the recipe only";
+    EXPECT_EQ(ClipFactory::madeCount(), 0);
+    auto made = ClipFactory::Make(Loop(), "audio/loop.json");
+    EXPECT_EQ(clip->frames(), made->frames()) << "the length is known before making";
+    EXPECT_EQ(clip->channels(), made->channels());
+    EXPECT_THROW(ClipFactory::MakeDeferred(nlohmann::json::parse(R"({"music": {"tempo": -1, "voices": []}})"), "audio/bad.json"),
+                 ContentError);
+
+    // Nobody listens: playing and advancing need only the length.
+    Mixer unheard;
+    unheard.SetRenderOnPlay(false);
+    Mixer::VoiceId v = unheard.CreateVoice();
+    unheard.SetClip(v, clip);
+    unheard.Play(v);
+    unheard.Skip(AudioClip::SAMPLE_RATE / 2);
+    EXPECT_TRUE(unheard.IsPlaying(v));
+    EXPECT_FALSE(clip->rendered());
+    // Someone starts listening: the clip already playing is made before any Fill needs it.
+    unheard.SetRenderOnPlay(true);
+    EXPECT_TRUE(clip->rendered());
+    EXPECT_EQ(clip->samples(), made->samples());
+
+    // A device's mixer makes the clip on Play, so its audio thread never does.
+    auto other = ClipFactory::MakeDeferred(Loop(), "audio/loop.json");
+    Mixer device;
+    Mixer::VoiceId d = device.CreateVoice();
+    device.SetClip(d, other);
+    EXPECT_FALSE(other->rendered()) << "a clip set but not played stays unmade";
+    device.Play(d);
+    EXPECT_TRUE(other->rendered());
+    EXPECT_EQ(other->samples(), made->samples());
 }

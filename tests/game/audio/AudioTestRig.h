@@ -37,6 +37,7 @@ protected:
             {"name": "Sound1", "components": [{"type": "AudioSource"}, {"type": "SoundSourceController",
                 "_targetAudioSource": {"ref": "Sound1"}, "_sounds": [{"Clip": "audio/effect_c.json"}]}]}]}})");
         audio = content.runtime().AddSystem<AudioSystem>();
+        audio->SetListening(true);
         root = content.Instantiate("prefabs/audio.json");
         ASSERT_NE(root, nullptr);
         manager = root->GetComponent<AudioManager>();
