@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflect.h"
 #include "engine/platform/Device.h"
@@ -10,6 +12,12 @@ namespace salto {
 SALTO_REGISTER_COMPONENT(Canvas);
 
 void Canvas::Reflect(Reflector& r) { r.Field("sortingOrder", _sortingOrder); }
+
+void Canvas::OnEnable() {
+    if (std::find(_all.begin(), _all.end(), this) == _all.end()) _all.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(_all, this); }
 
 Vector2 Canvas::screenSize() {
     return {static_cast<float>(Device::screenWidth()), static_cast<float>(Device::screenHeight())};

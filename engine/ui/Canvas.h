@@ -5,6 +5,8 @@
 // ascending sortingOrder, equal orders in hierarchy order; within a canvas, parents draw before their
 // children and children in sibling order, so later elements are on top. A Canvas inside another
 // canvas's tree is drawn as part of that tree.
+#include <vector>
+
 #include <glm/mat3x3.hpp>
 
 #include "engine/core/Component.h"
@@ -30,10 +32,17 @@ public:
     // The screen the canvases cover, in pixels (from the platform's Device).
     static Vector2 screenSize();
 
+    // Every active and enabled canvas, nested ones included, in no particular order: the UI system
+    // finds what to draw and hit-test here instead of searching the object tree.
+    static const std::vector<Canvas*>& all() { return _all; }
+
     void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     int _sortingOrder = 0;
+    static inline std::vector<Canvas*> _all;
 };
 
 }  // namespace salto

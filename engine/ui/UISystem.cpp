@@ -12,14 +12,30 @@ namespace salto {
 
 namespace {
 
-void CollectCanvases(Object& obj, std::vector<Canvas*>& out) {
-    if (!obj.activeInHierarchy()) return;
-    if (Canvas* c = obj.GetComponent<Canvas>()) {
-        // Nested canvases draw with this one; a disabled root hides them all.
-        if (c->isActiveAndEnabled()) out.push_back(c);
-        return;
+int Depth(const Transform* t) {
+    int d = 0;
+    for (; t->parent(); t = t->parent()) ++d;
+    return d;
+}
+
+std::size_t RootIndex(const Runtime& rt, const Object* root) {
+    const auto& roots = rt.rootObjects();
+    return static_cast<std::size_t>(std::find(roots.begin(), roots.end(), root) - roots.begin());
+}
+
+// Whether `a` comes before `b` in a walk of the hierarchy (parents before children, siblings in
+// order, roots in the runtime's order).
+bool HierarchyBefore(const Runtime& rt, const Transform* a, const Transform* b) {
+    int da = Depth(a), db = Depth(b);
+    for (; da > db; --da) a = a->parent();
+    for (; db > da; --db) b = b->parent();
+    if (a == b) return da < db;  // one is the other's ancestor
+    while (a->parent() != b->parent()) {
+        a = a->parent();
+        b = b->parent();
     }
-    for (Transform* t : obj.transform().children()) CollectCanvases(*t->gameObject(), out);
+    if (!a->parent()) return RootIndex(rt, a->gameObject()) < RootIndex(rt, b->gameObject());
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
 }
 
 // The first object at or above `o` with an active, enabled component implementing H.
@@ -86,11 +102,16 @@ Object* UISystem::pressedObject(int pointerId) const {
 
 void UISystem::GetCanvases(std::vector<Canvas*>& out) const {
     out.clear();
-    for (Object* r : _runtime->rootObjects()) CollectCanvases(*r, out);
-    // Stable insertion sort: canvases are few, and std::stable_sort takes a heap buffer every frame.
+    // Nested canvases draw with their root's tree; a disabled root hides them all.
+    for (Canvas* c : Canvas::all())
+        if (&c->runtime() == _runtime && c->isRootCanvas()) out.push_back(c);
+    // Insertion sort: canvases are few, and std::stable_sort takes a heap buffer every frame.
+    auto before = [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+        return HierarchyBefore(*_runtime, a->transform(), b->transform());
+    };
     for (std::size_t i = 1; i < out.size(); ++i)
-        for (std::size_t j = i; j > 0 && out[j]->sortingOrder() < out[j - 1]->sortingOrder(); --j)
-            std::swap(out[j], out[j - 1]);
+        for (std::size_t j = i; j > 0 && before(out[j], out[j - 1]); --j) std::swap(out[j], out[j - 1]);
 }
 
 void UISystem::Walk(Object& obj, Canvas* canvas, const Rect& rect, const glm::mat3& toScreen,

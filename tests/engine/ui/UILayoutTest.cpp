@@ -176,4 +176,39 @@ TEST_F(UILayoutScene, DrawListFollowsCanvasOrderThenHierarchy) {
     EXPECT_FLOAT_EQ(items.back().pixelsPerUnit(), 1.0f);
 }
 
+TEST_F(UILayoutScene, CanvasesComeAndGoWithTheirObjectsAndKeepHierarchyOrderWithinASortingOrder) {
+    Object* second = runtime->CreateObject("Root1");
+    Object* first = runtime->CreateObject("Root2");  // B is made before A but is A's next sibling
+    Object* b = MakeCanvas("B", 0, {1920, 1080}, second);
+    Object* a = MakeCanvas("A", 0, {1920, 1080}, second);
+    a->transform().SetSiblingIndex(0);
+    Object* f = MakeCanvas("F", 0, {1920, 1080}, first);
+    for (Object* c : {a, b, f}) MakeElement(c->name() + "1", c, {0, 0}, {10, 10});
+    Object* inner = MakeCanvas("Inner", 5, {1920, 1080}, f);  // nested: drawn with F's tree, after F1
+    MakeElement("Inner1", inner, {0, 0}, {10, 10});
+    auto drawn = [&] {
+        std::vector<UIDrawItem> items;
+        ui->BuildDrawList(items);
+        std::vector<std::string> names;
+        for (auto& i : items) names.push_back(i.graphic->gameObject()->name());
+        return names;
+    };
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"A1", "B1", "F1", "Inner1"}));
+
+    // Hidden and shown again, a canvas goes back to its place in the hierarchy, not to the end.
+    a->SetActive(false);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"B1", "F1", "Inner1"}));
+    a->SetActive(true);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"A1", "B1", "F1", "Inner1"}));
+
+    // A disabled root canvas hides its nested canvas too; a canvas made later is found at once.
+    f->GetComponent<Canvas>()->SetEnabled(false);
+    Object* late = MakeCanvas("Late", -1);
+    MakeElement("Late1", late, {0, 0}, {10, 10});
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"Late1", "A1", "B1"}));
+    runtime->DestroyImmediate(late);
+    f->GetComponent<Canvas>()->SetEnabled(true);
+    EXPECT_EQ(drawn(), (std::vector<std::string>{"A1", "B1", "F1", "Inner1"}));
+}
+
 }  // namespace
