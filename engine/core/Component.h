@@ -70,6 +70,7 @@ private:
     bool _startQueued = false;
     static constexpr unsigned char HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4;
     unsigned char _unusedHooks = 0;
+    std::uint64_t _creationOrder = 0;  // the frame's hooks run in this order
 };
 
 }  // namespace salto

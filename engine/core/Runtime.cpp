@@ -19,6 +19,7 @@ Runtime::Runtime() : _serial(++gRuntimeCount) {
     _components.reserve(1024);
     _pendingStart.reserve(256);
     _startScratch.reserve(256);
+    _joining.reserve(256);
     _routines.reserve(64);
 }
 
@@ -97,10 +98,28 @@ void Runtime::ResumeActivation(const std::vector<Object*>& newRoots) {
 }
 
 void Runtime::RegisterComponent(Component* c) {
+    c->_creationOrder = _nextCreationOrder++;
     _components.push_back(c);
-    _fixedList.push_back(c);
-    _updateList.push_back(c);
-    _lateList.push_back(c);
+}
+
+void Runtime::JoinHookLists() {
+    if (_joining.empty()) return;
+    auto earlier = [](const Component* a, const Component* b) { return a->_creationOrder < b->_creationOrder; };
+    std::erase_if(_joining, [](const Component* c) { return c->_destroyed; });
+    std::sort(_joining.begin(), _joining.end(), earlier);
+    const std::pair<std::vector<Component*>*, unsigned char> lists[] = {
+        {&_fixedList, Component::HOOK_FIXED_UPDATE},
+        {&_updateList, Component::HOOK_UPDATE},
+        {&_lateList, Component::HOOK_LATE_UPDATE}};
+    for (auto [list, flag] : lists) {
+        const std::size_t old = list->size();
+        for (Component* c : _joining)
+            if (!(c->_unusedHooks & flag)) list->push_back(c);
+        // Usually the newest components start: they go at the end as they are.
+        if (old > 0 && list->size() > old && earlier((*list)[old], (*list)[old - 1]))
+            std::inplace_merge(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(old), list->end(), earlier);
+    }
+    _joining.clear();
 }
 
 void Runtime::RunHook(std::vector<Component*>& list, void (Component::*hook)(), unsigned char flag) {
@@ -133,9 +152,11 @@ void Runtime::RunStarts() {
             if (!c->isActiveAndEnabled()) continue;  // queued again on its next OnEnable
             c->_started = true;
             c->Start();
+            _joining.push_back(c);
         }
         _startScratch.clear();
     }
+    JoinHookLists();
 }
 
 void Runtime::RunFixedStep() {
@@ -341,7 +362,7 @@ void Runtime::Compact() {
     CompactRoutines();
     // Null out dead components, unlink dead objects, then free them.
     auto dead = [](Component* c) { return c == nullptr || c->_destroyed; };
-    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList})
+    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList, &_joining})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     for (auto& o : _objects) {
         if (!o->_destroyed) {

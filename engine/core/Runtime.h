@@ -139,6 +139,7 @@ private:
     void RegisterComponent(Component* c);
     void QueueStart(Component* c);
     void RunStarts();
+    void JoinHookLists();
     void RunFixedStep();
     // Calls `hook` on the live, started components of `list`; drops those whose class turned out not
     // to use it.
@@ -156,8 +157,12 @@ private:
     std::vector<std::unique_ptr<Object>> _objects;
     std::vector<Object*> _roots;
     std::vector<Component*> _components;  // creation order; nulls compacted at frame end
-    // Creation-order lists of the components that may still use each per-frame hook.
+    // Creation-order lists of the started components that may still use each per-frame hook. A
+    // component joins them once it has started (a location's inactive objects never do), and
+    // leaves when it is destroyed or its class turns out not to use the hook.
     std::vector<Component*> _fixedList, _updateList, _lateList;
+    std::vector<Component*> _joining;  // started since the lists were last merged
+    std::uint64_t _nextCreationOrder = 0;
     std::vector<Component*> _pendingStart;
     std::vector<Component*> _startScratch;
     std::vector<Object*> _pendingDestroy;

@@ -152,6 +152,39 @@ TEST_F(Fixture, StartRunsBeforeFirstUpdateAlsoWhenActivatedMidFrame) {
     EXPECT_EQ(bLog, expected);
 }
 
+TEST_F(Fixture, ComponentsThatStartLateStillRunInCreationOrder) {
+    // Made in the order a, b, c, d; b and d start frames later than the others, and a new e is made
+    // in the meantime. Every frame hook keeps the creation order a, b, c, d, e.
+    std::vector<Object*> objects;
+    std::vector<Recorder*> recorders;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        objects.push_back(rt.CreateObject(id));
+        recorders.push_back(objects.back()->AddComponent<Recorder>(id));
+    }
+    objects[1]->SetActive(false);
+    objects[3]->SetActive(false);
+    rt.Frame(0.02);
+    objects[3]->SetActive(true);
+    rt.CreateObject("e")->AddComponent<Recorder>("e");
+    rt.Frame(0.02);
+    objects[1]->SetActive(true);
+    gLog.clear();
+    rt.Frame(0.02);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "c.FixedUpdate",
+                                              "d.FixedUpdate", "e.FixedUpdate", "a.Update", "b.Update", "c.Update",
+                                              "d.Update", "e.Update", "a.LateUpdate", "b.LateUpdate",
+                                              "c.LateUpdate", "d.LateUpdate", "e.LateUpdate"}));
+    // Hidden after it started, a component is skipped, and runs in its place again when shown.
+    objects[2]->SetActive(false);
+    rt.Frame(0.001);
+    objects[2]->SetActive(true);
+    gLog.clear();
+    rt.Frame(0.001);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.Update", "e.Update",
+                                              "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate",
+                                              "e.LateUpdate"}));
+}
+
 TEST_F(Fixture, InactiveObjectsGetNoAwakeUntilActivated) {
     Object* p = rt.CreateObject("p");
     p->SetActive(false);
