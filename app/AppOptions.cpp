@@ -36,7 +36,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
     // Options owned by other parts of the program, with whether they take a value.
     static const std::vector<std::pair<std::string, bool>> passThrough = {
         {"--screen", true}, {"--render", true}, {"--vsync", true}, {"--fps", true},
-        {"--ads-offline", false}, {"--ads-latency", true}, {"--ads-fill", true}};
+        {"--ads-offline", false}, {"--ads-latency", true}, {"--ads-fill", true},
+        {"--services-signin", true}, {"--services-offline", false}, {"--services-latency", true}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         std::string value;
@@ -141,6 +142,9 @@ std::string AppUsage() {
            "  --ads-offline        the local ad kits fail every load\n"
            "  --ads-latency S      seconds an ad load takes\n"
            "  --ads-fill F         fraction of ad loads that succeed (0..1)\n"
+           "  --services-signin accept|refuse  whether the local game services accept the sign-in\n"
+           "  --services-offline   the local game services fail every request\n"
+           "  --services-latency S seconds each game-services answer takes\n"
            "  --help               this text\n";
 }
 

@@ -25,7 +25,7 @@ struct AppOptions {
 };
 
 // Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,
-// --render, --vsync, --fps) and ad settings are accepted here and applied by their owners.
+// --render, --vsync, --fps), ad and game-services settings are accepted here and applied by their owners.
 std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& out);
 std::string AppUsage();
 

@@ -18,12 +18,16 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/platform/ads/AdKitSettings.h"
+#include "engine/platform/services/GameServicesPlatform.h"
+#include "engine/platform/services/GameServicesSettings.h"
+#include "engine/platform/services/SqliteScoreTable.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/SettingsManager.h"
 #include "game/data/WindowSettings.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
+#include "game/services/SocialSystemManager.h"
 
 using namespace salto;
 
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
         std::fputs(AppUsage().c_str(), stdout);
         return 0;
     }
-    for (auto* apply : {&Device::ApplyOverrides, &ApplyAdKitOverrides}) {
+    for (auto* apply : {&Device::ApplyOverrides, &ApplyAdKitOverrides, &ApplyGameServicesOverrides}) {
         err = apply(args);
         if (!err.empty()) {
             std::fprintf(stderr, "salto: %s\n", err.c_str());
@@ -91,6 +95,9 @@ int main(int argc, char** argv) {
     auto prefs = SqlitePreferenceStore::Open(dataDir);
     Preferences::Use(prefs.store.get());
     ConfigureSound(opt.soundFont, dataDir);
+    // Leaderboard scores live beside the progress, in the same file, only when the store could use it.
+    if (prefs.store->persistent())
+        GameServicesPlatform::UseScoreTable(std::make_unique<SqliteScoreTable>(prefs.store->path()));
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);
     AssetDatabase::SetCurrent(&assets);
@@ -123,8 +130,10 @@ int main(int argc, char** argv) {
         }
         if (!opt.dayTime.empty()) GameDatabase::ChangeCurrentDayTime(opt.dayTime == "night" ? DayTime::Night : DayTime::Day);
         if (!opt.detail.empty()) SettingsManager::SetHighDetailOnState(opt.detail == "high");
-        // The start-up sequence starts the ad service; until it exists the app does it here.
+        // The start-up sequence starts the ad and leaderboard services; until it exists the app does it here.
         if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
+        SocialSystemManager::Initialize();
+        SocialSystemManager::Authenticate();
         // Until the start-up sequence exists the game opens straight into the menu, the tutorial or
         // a level: the one asked for, or the last classic level the player reached.
         LevelBootResult started;
@@ -164,5 +173,7 @@ int main(int argc, char** argv) {
         PrintSummary(rt, frames, started.coordinator);
     }
     Preferences::Use(nullptr);
+    // The score table's file goes with the store; nothing may write to it after this.
+    GameServicesPlatform::UseScoreTable(nullptr);
     return rc;
 }

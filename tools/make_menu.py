@@ -127,7 +127,8 @@ def main():
         {"name": "LeaderboardButton", "components": [
             rect([1, 0.5], [1, 0.5], [1, 0.5], [-30, 0], [130, 130]),
             image(PANEL, BUTTON_COLOR),
-            touch(bar_path + "LeaderboardButton"),
+            touch(bar_path + "LeaderboardButton",
+                  "OnClick", [{"target": ".", "component": "MenuPageManager", "op": "ShowLeaderboard"}]),
         ], "children": [icon("sprites/ui/menu_leaderboard.png", 96)]},
     ]}
     reward = {"name": "AdRewardVideoButton", "active": False, "components": [

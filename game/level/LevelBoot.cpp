@@ -10,6 +10,7 @@
 #include "game/data/MenuSettingsData.h"
 #include "game/data/TutorialLevelData.h"
 #include "game/level/GameLevelCoordinator.h"
+#include "game/services/SocialSystemManager.h"
 #include "game/ui/UserInterfaceManager.h"
 #include "game/world/GameLocation.h"
 #include "game/world/LocationLoader.h"
@@ -126,6 +127,8 @@ std::string StartMenu(Runtime& rt) {
     ui->ShowAll();
     if (const auto& menu = GameDatabase::menuSettingsData())
         PlayMusic(rt, menu->backgroundMusic(), menu->backgroundMusicVolume());
+    // Every showing of the menu reports the total score.
+    SocialSystemManager::SendScoreToLeaderboard(GameDatabase::totalScore());
     return {};
 }
 

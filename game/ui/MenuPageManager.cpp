@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflect.h"
+#include "game/services/SocialSystemManager.h"
 #include "game/ui/MenuPage.h"
 #include "game/ui/NavigationBar.h"
 
@@ -15,6 +16,7 @@ void MenuPageManager::Reflect(Reflector& r) {
     r.Check(!_menuPages.empty(), "_menuPages", "the menu needs at least one page");
     r.Field("IsNavBarBackButtonHidden", IsNavBarBackButtonHidden);
     r.Operation("OpenPage", this, &MenuPageManager::OpenPage);
+    r.Operation("ShowLeaderboard", this, &MenuPageManager::ShowLeaderboard);
 }
 
 void MenuPageManager::OpenPage(int pageNumber) {
@@ -30,5 +32,7 @@ void MenuPageManager::UpdateNavBar() {
     _navigationBar->IsBackButtonHidden = IsNavBarBackButtonHidden;
     _navigationBar->Redraw(_currentPage);
 }
+
+void MenuPageManager::ShowLeaderboard() { SocialSystemManager::ShowLeaderboard(); }
 
 }  // namespace salto

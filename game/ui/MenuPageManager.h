@@ -19,6 +19,8 @@ public:
     void OpenPage(int pageNumber);
     // Hands the back-button switch to the bar and redraws it for the current page.
     void UpdateNavBar();
+    // The leaderboard button.
+    void ShowLeaderboard();
 
     // Whether the bar hides its back button (the menu was not opened over a paused level).
     bool IsNavBarBackButtonHidden = false;

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIBuild.h"
 
 namespace salto {
 
@@ -21,30 +22,6 @@ const Vector2 REFERENCE_RESOLUTION{1920.0f, 1080.0f};
 const Vector2 CENTER{0.5f, 0.5f};
 const Color INK{0.12f, 0.12f, 0.16f, 1.0f};
 const Color MUTED{0.42f, 0.42f, 0.48f, 1.0f};
-
-Object* MakeRect(Runtime& rt, const char* name, Object* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                 Vector2 position, Vector2 size) {
-    Object* o = rt.CreateObject(name, parent);
-    auto* r = o->AddComponent<RectTransform>();
-    r->SetAnchorMin(anchorMin);
-    r->SetAnchorMax(anchorMax);
-    r->SetPivot(pivot);
-    r->SetAnchoredPosition(position);
-    r->SetSizeDelta(size);
-    return o;
-}
-
-Text* MakeText(Runtime& rt, const char* name, Object* parent, Vector2 position, Vector2 size, std::string text,
-               int fontSize, const Color& color, FontStyle style = FontStyle::Normal) {
-    Object* o = MakeRect(rt, name, parent, CENTER, CENTER, CENTER, position, size);
-    auto* t = o->AddComponent<Text>();
-    t->SetText(std::move(text));
-    t->SetFontSize(fontSize);
-    t->SetAlignment(TextAnchor::MiddleCenter);
-    t->SetFontStyle(style);
-    t->SetColor(color);
-    return t;
-}
 
 }  // namespace
 
@@ -59,31 +36,31 @@ AdOverlay* AdOverlay::Create(Runtime& rt, const AdOverlayOptions& options, std::
     root->AddComponent<RectTransform>();
 
     // Catches every press, so nothing of the game underneath can be touched while the ad runs.
-    Object* backdrop = MakeRect(rt, "Backdrop", root, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
+    Object* backdrop = UIBuild::Rect(rt, "Backdrop", root, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
     backdrop->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.82f});
 
-    Object* card = MakeRect(rt, "Card", root, CENTER, CENTER, CENTER, {0, 0}, {960, 600});
+    Object* card = UIBuild::Rect(rt, "Card", root, CENTER, CENTER, CENTER, {0, 0}, {960, 600});
     card->AddComponent<Image>()->SetColor({0.97f, 0.97f, 0.99f, 1.0f});
 
-    Object* badge = MakeRect(rt, "Badge", card, {0, 1}, {0, 1}, {0, 1}, {28, -24}, {640, 40});
+    Object* badge = UIBuild::Rect(rt, "Badge", card, {0, 1}, {0, 1}, {0, 1}, {28, -24}, {640, 40});
     auto* badgeText = badge->AddComponent<Text>();
     badgeText->SetText("Ad \xC2\xB7 " + options.network);
     badgeText->SetFontSize(26);
     badgeText->SetAlignment(TextAnchor::MiddleLeft);
     badgeText->SetColor(MUTED);
 
-    MakeText(rt, "Title", card, {0, 120}, {880, 80}, rewarded ? "Rewarded video" : "Advertisement", 56, INK,
+    UIBuild::Label(rt, "Title", card, {0, 120}, {880, 80}, rewarded ? "Rewarded video" : "Advertisement", 56, INK,
              FontStyle::Bold);
-    MakeText(rt, "Unit", card, {0, 30}, {880, 40}, options.unitId, 28, MUTED);
-    MakeText(rt, "Note", card, {0, -20}, {880, 40}, options.note, 24, MUTED);
-    Text* countdown = MakeText(rt, "Countdown", card, {0, -150}, {880, 60}, "", 40, INK);
+    UIBuild::Label(rt, "Unit", card, {0, 30}, {880, 40}, options.unitId, 28, MUTED);
+    UIBuild::Label(rt, "Note", card, {0, -20}, {880, 40}, options.note, 24, MUTED);
+    Text* countdown = UIBuild::Label(rt, "Countdown", card, {0, -150}, {880, 60}, "", 40, INK);
 
-    Object* close = MakeRect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
+    Object* close = UIBuild::Rect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
     close->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.26f, 1.0f});
     auto* closeButton = close->AddComponent<AdOverlayCloseButton>();
     // Keyboard players close it as they leave any page: Esc, or Enter to go on.
     for (const char* key : {"escape", "return"}) close->AddComponent<KeyboardShortcut>()->SetKey(key);
-    Object* cross = MakeRect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
+    Object* cross = UIBuild::Rect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
     auto* crossText = cross->AddComponent<Text>();
     crossText->SetText("\xC3\x97");
     crossText->SetFontSize(56);

@@ -161,3 +161,30 @@ TEST_F(NavigationBarTest, RewardButtonIsDecidedWhenTheBarIsShown) {
 }
 
 }  // namespace
+
+#include "engine/platform/AdKitTestEnvironment.h"
+#include "engine/platform/services/GameServicesPlatform.h"
+#include "engine/platform/services/GameServicesSettings.h"
+#include "engine/platform/services/LeaderboardOverlay.h"
+#include "game/services/SocialSystemManager.h"
+
+namespace {
+
+TEST_F(NavigationBarTest, TheLeaderboardButtonSignsInAndOpensTheLeaderboardScreen) {
+    test::AdKitTestEnvironment kits;
+    GameServicesPlatform::ResetForTests();
+    SocialSystemManager::ResetForTests();
+    store.SetInt(SocialSystemManager::AUTO_AUTHENTICATE_KEY, 0);
+    SocialSystemManager::Initialize();
+    OpenMenu();
+    UITestInput::Click(harness->runtime(), "Game/Menu/NavigationBar/LeaderboardButton");
+    harness->Step();
+    test::AdKitTestEnvironment::Advance(GameServicesSettings::current().latencySeconds);
+    harness->Step();
+    EXPECT_EQ(store.GetInt(SocialSystemManager::AUTO_AUTHENTICATE_KEY, -1), 1);
+    EXPECT_NE(LeaderboardOverlay::current(), nullptr);
+    SocialSystemManager::ResetForTests();
+    GameServicesPlatform::ResetForTests();
+}
+
+}  // namespace

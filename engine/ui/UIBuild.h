@@ -1,0 +1,25 @@
+#pragma once
+// Builds interface elements in code, for screens that need nothing from content (the local service
+// stand-ins' overlays).
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/ui/Text.h"
+
+namespace salto {
+
+class Object;
+class Runtime;
+
+namespace UIBuild {
+
+// A new object under `parent` with a rectangle laid out as given.
+Object* Rect(Runtime& runtime, const char* name, Object* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+             Vector2 position, Vector2 size);
+// A centred text element of `size` at `position` from the parent's centre.
+Text* Label(Runtime& runtime, const char* name, Object* parent, Vector2 position, Vector2 size, std::string text,
+            int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
+            TextAnchor alignment = TextAnchor::MiddleCenter);
+
+}  // namespace UIBuild
+}  // namespace salto
