@@ -211,6 +211,10 @@ def pine_mesh(segments=9):
 # ----------------------------------------------------------------------------------- scene nodes
 
 
+# Roots of the scenery that no code moves (drifting clouds, the sky and the car stay out).
+STATIC_ROOTS = {"DayObjects", "Ground", "Hills", "Course", "Scenery", "NightObjects"}
+
+
 def node(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None):
     o = {"name": name}
     if tag:
@@ -930,7 +934,7 @@ def grass(blocks):
         h = min(w * R.uniform(0.35, 0.5), 0.15 * -z)
         tufts.append(node(f"Tuft{k:03d}", (x, h / 2 - 0.04, z), comps=[{
             "type": "SpriteRenderer", "sprite": f"{SPRITES}/grass_0{R.randint(1, 3)}.png", "size": vec(w, h),
-            "color": DAY["grass"], "flipX": R.random() < 0.5}]))
+            "color": DAY["grass"], "flipX": R.random() < 0.5, "cutout": True}]))
         x += R.uniform(0.9, 2.0)
     for z0 in (3.0,):  # a row behind the course too, seen between structures
         x = X_MIN
@@ -940,7 +944,7 @@ def grass(blocks):
             h = w * 0.5
             tufts.append(node(f"Tuft{k:03d}", (x, h / 2 - 0.04, z0 + R.uniform(-0.4, 0.4)), comps=[{
                 "type": "SpriteRenderer", "sprite": f"{SPRITES}/grass_0{R.randint(1, 3)}.png", "size": vec(w, h),
-                "color": DAY["grass"], "flipX": R.random() < 0.5}]))
+                "color": DAY["grass"], "flipX": R.random() < 0.5, "cutout": True}]))
             x += R.uniform(1.6, 3.2)
     return node("Grass", comps=[{
         "type": "GrassSystem", "_grassSpriteRenderers": [ref(f"Location/Grass/{t['name']}") for t in tufts]}],
@@ -1014,6 +1018,10 @@ def build():
     for o in night:
         o["active"] = False
     objects.append(node("NightObjects", children=night))
+    # Scenery that nothing moves: the renderer merges its meshes per material at load.
+    for o in objects:
+        if o["name"] in STATIC_ROOTS:
+            o["static"] = True
     day_objects = [o for o in objects if o["name"] == "DayObjects"]
     night_objects = [o for o in objects if o["name"] == "NightObjects"]
     location = {

@@ -17,8 +17,8 @@ namespace {
 
 using json = nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                           "prefab", "overrides", "components", "children"};
+const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "static", "position", "rotation",
+                                           "scale", "prefab", "overrides", "components", "children"};
 
 struct Builder {
     Runtime& rt;
@@ -92,7 +92,7 @@ struct Builder {
             ctx.objectPath = objPath;
             --prefabDepth;
             // The instance's own settings win.
-            for (const char* k : {"name", "tag", "layer", "active", "position", "rotation", "scale"})
+            for (const char* k : {"name", "tag", "layer", "active", "static", "position", "rotation", "scale"})
                 if (desc.contains(k)) out[k] = desc[k];
             if (desc.contains("overrides")) ApplyOverrides(out, desc["overrides"]);
             if (desc.contains("components")) {
@@ -198,16 +198,19 @@ struct Builder {
         std::string tag = "Untagged";
         int layer = 0;
         bool active = true;
+        bool isStatic = parent && parent->isStatic();
         Vector3 pos{0}, scale{1};
         Quaternion rot = math::Identity();
         readField("tag", tag);
         readField("layer", layer);
         readField("active", active);
+        readField("static", isStatic);
         readField("position", pos);
         readField("rotation", rot);
         readField("scale", scale);
         o->SetTag(tag);
         o->SetLayer(layer);
+        o->SetStatic(isStatic);
         o->transform().SetLocalPositionAndRotation(pos, rot);
         o->transform().SetLocalScale(scale);
         if (!active) o->SetActive(false);

@@ -105,4 +105,10 @@ void Object::SyncSelf(bool awakePass, bool enablePass) {
     }
 }
 
+void Object::SetStatic(bool isStatic) {
+    if (_transform._static == isStatic) return;
+    _transform._static = isStatic;
+    ++Transform::_staticChanges;
+}
+
 }  // namespace salto

@@ -27,6 +27,12 @@ public:
     int layer() const { return _layer; }
     void SetLayer(int l) { _layer = l; }
 
+    // Static objects are scenery that code does not move: renderers may merge their meshes. Set by
+    // the scene loader ("static": true, inherited by the children); a static object that is moved
+    // anyway is drawn where it is, at the cost of merging again.
+    bool isStatic() const { return _transform._static; }
+    void SetStatic(bool isStatic);
+
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);

@@ -11,6 +11,7 @@ void Transform::MarkDirty() {
     // marking always walks the whole subtree.
     _dirty = true;
     ++_changeStamp;
+    if (_static) ++_staticChanges;
     for (Transform* c : _children) c->MarkDirty();
 }
 

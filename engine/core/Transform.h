@@ -78,6 +78,9 @@ public:
     // Bumped by every re-parenting anywhere; lets systems that cache ownership up the hierarchy
     // (physics: which body a collider belongs to) notice when to look again.
     static std::uint32_t hierarchyVersion() { return _hierarchyVersion; }
+    // Bumped whenever a static object (see Object::SetStatic) moves; renderers that merged static
+    // scenery look again when it changes.
+    static std::uint32_t staticChangeCount() { return _staticChanges; }
 
 private:
     friend class Object;
@@ -96,7 +99,9 @@ private:
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
     std::uint32_t _changeStamp = 0;
+    bool _static = false;
     static inline std::uint32_t _hierarchyVersion = 0;
+    static inline std::uint32_t _staticChanges = 0;
 };
 
 }  // namespace salto

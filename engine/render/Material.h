@@ -3,6 +3,7 @@
 // lit by the scene's light unless unlit. Content file: {"color": "#d8a080", "texture":
 // "textures/cloth.png", "tiling": [2, 2], "unlit": false}. Materials loaded from content are
 // shared; code that wants its own makes one with std::make_shared<Material>().
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,14 +19,28 @@ public:
     explicit Material(const Color& color) : _color(color) {}
 
     const Color& color() const { return _color; }
-    void SetColor(const Color& c) { _color = c; }
+    void SetColor(const Color& c) {
+        _color = c;
+        ++_version;
+    }
     const AssetRef<Sprite>& texture() const { return _texture; }
-    void SetTexture(AssetRef<Sprite> texture) { _texture = std::move(texture); }
+    void SetTexture(AssetRef<Sprite> texture) {
+        _texture = std::move(texture);
+        ++_version;
+    }
     // Repeats of the texture across the mesh's texture coordinates.
     const Vector2& tiling() const { return _tiling; }
-    void SetTiling(const Vector2& t) { _tiling = t; }
+    void SetTiling(const Vector2& t) {
+        _tiling = t;
+        ++_version;
+    }
     bool unlit() const { return _unlit; }
-    void SetUnlit(bool unlit) { _unlit = unlit; }
+    void SetUnlit(bool unlit) {
+        _unlit = unlit;
+        ++_version;
+    }
+    // Bumped by every change: scenery merged with this material is merged again.
+    std::uint32_t version() const { return _version; }
 
     void Reflect(Reflector& r);
 
@@ -34,6 +49,7 @@ private:
     AssetRef<Sprite> _texture;
     Vector2 _tiling{1, 1};
     bool _unlit = false;
+    std::uint32_t _version = 0;
 };
 
 }  // namespace salto

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Object.h"
 
 namespace salto {
 
@@ -43,10 +44,18 @@ void MeshRenderer::Reflect(Reflector& r) {
     }
 }
 
-void MeshRenderer::OnEnable() {
-    if (std::find(_all.begin(), _all.end(), this) == _all.end()) _all.push_back(this);
+void MeshRenderer::StaticChanged() {
+    if (gameObject() && gameObject()->isStatic()) ++_staticVersion;
 }
 
-void MeshRenderer::OnDisable() { _all.erase(std::remove(_all.begin(), _all.end(), this), _all.end()); }
+void MeshRenderer::OnEnable() {
+    if (std::find(_all.begin(), _all.end(), this) == _all.end()) _all.push_back(this);
+    StaticChanged();
+}
+
+void MeshRenderer::OnDisable() {
+    _all.erase(std::remove(_all.begin(), _all.end(), this), _all.end());
+    StaticChanged();
+}
 
 }  // namespace salto

@@ -3,6 +3,7 @@
 // ("shape": "box", "size": [1, 2, 1]) or a mesh file ("mesh": "meshes/rock.json"); the material a
 // material file ("material": "materials/snow.json") or, for quick scenery, an own material made from
 // "color" and "texture".
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -18,29 +19,47 @@ public:
     MeshRenderer();
 
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
-    void SetMesh(std::shared_ptr<const Mesh> mesh) { _mesh = std::move(mesh); }
+    void SetMesh(std::shared_ptr<const Mesh> mesh) {
+        _mesh = std::move(mesh);
+        StaticChanged();
+    }
     const AssetRef<Material>& sharedMaterial() const { return _material; }
     // Null draws in the default white material.
-    void SetSharedMaterial(AssetRef<Material> material) { _material = std::move(material); }
+    void SetSharedMaterial(AssetRef<Material> material) {
+        _material = std::move(material);
+        StaticChanged();
+    }
     bool castShadows() const { return _castShadows; }
-    void SetCastShadows(bool cast) { _castShadows = cast; }
+    void SetCastShadows(bool cast) {
+        _castShadows = cast;
+        StaticChanged();
+    }
     bool receiveShadows() const { return _receiveShadows; }
-    void SetReceiveShadows(bool receive) { _receiveShadows = receive; }
+    void SetReceiveShadows(bool receive) {
+        _receiveShadows = receive;
+        StaticChanged();
+    }
 
     // Enabled renderers on active objects, in the order they were enabled.
     static const std::vector<MeshRenderer*>& all() { return _all; }
+    // Bumped whenever a renderer on a static object is enabled, disabled or changed: the renderer
+    // merges static scenery again when it changes.
+    static std::uint32_t staticVersion() { return _staticVersion; }
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    void StaticChanged();
+
     std::shared_ptr<const Mesh> _mesh;
     AssetRef<Material> _material;
     bool _castShadows = true;
     bool _receiveShadows = true;
 
     static inline std::vector<MeshRenderer*> _all;
+    static inline std::uint32_t _staticVersion = 0;
 };
 
 }  // namespace salto

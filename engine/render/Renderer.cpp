@@ -6,6 +6,7 @@
 #include <stb_image.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 
 #include "engine/assets/AssetDatabase.h"
@@ -27,6 +28,7 @@ layout(location = 3) in mat4 iModel;         // per instance, locations 3 to 6
 layout(location = 7) in mat3 iNormalMatrix;  // 7 to 9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;       // tiling x, y; unlit; receives shadows
+layout(location = 13) in vec4 aColor;        // per vertex in merged scenery, else constant white
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform mat4 uLightViewProj;
@@ -42,7 +44,7 @@ void main() {
     vec3 n = normalize(iNormalMatrix * aNormal);
     vNormal = n;
     vUv = aUv * iParams.xy;
-    vColor = iColor;
+    vColor = iColor * aColor;
     vFlags = iParams.zw;
     // Sampling the shadow map a little off the surface keeps it from shadowing itself.
     vLightPosition = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
@@ -129,6 +131,20 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Cutout sprites (grass): alpha-tested and depth-written, so they need no sorting and draw in any
+// order, grouped by texture. Textures and colours are premultiplied; the kept pixels are opaque.
+const char* CUTOUT_FS = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (c.a < 0.5) discard;
+    fragColor = vec4(c.rgb / c.a, 1.0);
+}
+)";
+
 // UI: like BLEND_FS, except that text batches read a glyph distance field and make the edge a pixel
 // soft at whatever size the text is drawn.
 const char* UI_FS = R"(#version 330 core
@@ -199,9 +215,11 @@ Renderer::Renderer(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Cu
 Renderer::~Renderer() {
     // Without its context the GL objects are gone already, and calling GL would be an error.
     if (!_ready || !SDL_GL_GetCurrentContext()) {
-        for (GlProgram* p : {&_meshProgram, &_shadowProgram, &_spriteProgram, &_uiProgram}) p->Abandon();
+        for (GlProgram* p : {&_meshProgram, &_shadowProgram, &_spriteProgram, &_cutoutProgram, &_uiProgram})
+            p->Abandon();
         return;
     }
+    DestroyStaticBatches();
     for (auto& [id, m] : _meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -210,6 +228,7 @@ Renderer::~Renderer() {
     for (auto& [path, t] : _textures)
         if (t != _whiteTexture) glDeleteTextures(1, &t);
     glDeleteTextures(2, _fontTextures);
+    if (_atlasTexture) glDeleteTextures(1, &_atlasTexture);
     glDeleteTextures(1, &_whiteTexture);
     glDeleteSamplers(1, &_clampSampler);
     glDeleteSamplers(1, &_repeatSampler);
@@ -221,10 +240,8 @@ Renderer::~Renderer() {
         glDeleteRenderbuffers(1, &_sceneDepth);
     }
     glDeleteVertexArrays(1, &_spriteVao);
-    glDeleteBuffers(1, &_spriteVbo);
     glDeleteVertexArrays(1, &_uiVao);
-    glDeleteBuffers(1, &_uiVbo);
-    glDeleteBuffers(1, &_instanceVbo);
+    for (StreamBuffer* b : {&_spriteVbo, &_uiVbo, &_instanceVbo}) b->Destroy();
 }
 
 bool Renderer::Init(std::string* error) {
@@ -240,7 +257,8 @@ bool Renderer::Init(std::string* error) {
     }
     if (!_meshProgram.Build("mesh", MESH_VS, MESH_FS, error) ||
         !_shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, error) ||
-        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
+        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) ||
+        !_cutoutProgram.Build("cutout", SPRITE_VS, CUTOUT_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
         return false;
 
     const GlProgram& m = _meshProgram;
@@ -252,6 +270,10 @@ bool Renderer::Init(std::string* error) {
     _shadowViewProj = _shadowProgram.Uniform("uLightViewProj");
     _spriteViewProj = _spriteProgram.Uniform("uViewProj");
     _spriteTexture = _spriteProgram.Uniform("uTexture");
+    _cutoutViewProj = _cutoutProgram.Uniform("uViewProj");
+    _cutoutTexture = _cutoutProgram.Uniform("uTexture");
+    // Meshes other than merged scenery have no vertex colour: the attribute reads this constant.
+    glVertexAttrib4f(13, 1, 1, 1, 1);
     _uiScreen = _uiProgram.Uniform("uScreen");
     _uiTexture = _uiProgram.Uniform("uTexture");
     _uiDistanceField = _uiProgram.Uniform("uDistanceField");
@@ -295,11 +317,11 @@ bool Renderer::Init(std::string* error) {
         return false;
     }
 
-    auto makeStream = [](GLuint& vao, GLuint& vbo, bool world) {
+    auto makeStream = [](GLuint& vao, StreamBuffer& vbo, bool world) {
         glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
+        vbo.Create();
         glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo.id());
         if (world) {
             GLsizei stride = sizeof(SpriteVertex);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
@@ -318,7 +340,10 @@ bool Renderer::Init(std::string* error) {
     };
     makeStream(_spriteVao, _spriteVbo, true);
     makeStream(_uiVao, _uiVbo, false);
-    glGenBuffers(1, &_instanceVbo);
+    _instanceVbo.Create();
+    // Drawing from an offset into the instance buffer without re-pointing nine attributes per draw
+    // needs base instances (core in 4.2, common as an extension); 3.3 without them re-points.
+    _baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
 
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -350,11 +375,14 @@ const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    // Instance attributes advance once per instance; where they point is set per draw.
+    // Instance attributes advance once per instance. With base instances they point at the start
+    // of the instance buffer once and for all and each draw names its first instance; without,
+    // they are pointed at each draw's instances.
     for (GLuint a = 3; a <= 11; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
+    if (_baseInstance) PointInstanceAttributes(0);
     glBindVertexArray(0);
     g.indexCount = static_cast<GLsizei>(mesh.indices().size());
     g.boundsCentre = (mesh.boundsMin() + mesh.boundsMax()) * 0.5f;
@@ -362,43 +390,123 @@ const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
     return &_meshes.emplace(mesh.id(), g).first->second;
 }
 
-GLuint Renderer::TextureFor(const Sprite* sprite) {
-    if (!sprite || sprite->path.empty()) return _whiteTexture;
-    auto it = _textures.find(sprite->path);
-    if (it != _textures.end()) return it->second;
-    GLuint tex = _whiteTexture;
+bool Renderer::DecodeSprite(const Sprite& sprite, int& width, int& height, std::vector<std::uint8_t>& pixels) {
     std::string bytes;
     try {
-        bytes = AssetDatabase::Current().ReadText(sprite->path);
+        bytes = AssetDatabase::Current().ReadText(sprite.path);
     } catch (const ContentError& e) {
         std::fprintf(stderr, "salto: %s; drawn in white\n", e.what());
+        return false;
     }
     int w = 0, h = 0, n = 0;
     stbi_uc* px = bytes.empty() ? nullptr
                                 : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
                                                         static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (px) {
-        // Premultiplied alpha blends without dark fringes, and rows go bottom first so that texture
-        // coordinate (0, 0) is the picture's lower-left corner.
-        std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-        for (int y = 0; y < h; ++y) {
-            const stbi_uc* src = px + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
-            std::uint8_t* dst = flipped.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-            for (int x = 0; x < w; ++x) {
-                unsigned a = src[x * 4 + 3];
-                dst[x * 4 + 0] = static_cast<std::uint8_t>((src[x * 4 + 0] * a + 127) / 255);
-                dst[x * 4 + 1] = static_cast<std::uint8_t>((src[x * 4 + 1] * a + 127) / 255);
-                dst[x * 4 + 2] = static_cast<std::uint8_t>((src[x * 4 + 2] * a + 127) / 255);
-                dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
-        stbi_image_free(px);
-        tex = MakeTexture(w, h, GL_RGBA, flipped.data(), true);
-    } else if (!bytes.empty()) {
-        std::fprintf(stderr, "salto: %s: cannot decode the image; drawn in white\n", sprite->path.c_str());
+    if (!px) {
+        if (!bytes.empty()) std::fprintf(stderr, "salto: %s: cannot decode the image; drawn in white\n", sprite.path.c_str());
+        return false;
     }
+    // Premultiplied alpha blends without dark fringes, and rows go bottom first so that texture
+    // coordinate (0, 0) is the picture's lower-left corner.
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        const stbi_uc* src = px + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
+        std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        for (int x = 0; x < w; ++x) {
+            unsigned a = src[x * 4 + 3];
+            dst[x * 4 + 0] = static_cast<std::uint8_t>((src[x * 4 + 0] * a + 127) / 255);
+            dst[x * 4 + 1] = static_cast<std::uint8_t>((src[x * 4 + 1] * a + 127) / 255);
+            dst[x * 4 + 2] = static_cast<std::uint8_t>((src[x * 4 + 2] * a + 127) / 255);
+            dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    stbi_image_free(px);
+    width = w;
+    height = h;
+    return true;
+}
+
+GLuint Renderer::TextureFor(const Sprite* sprite) {
+    if (!sprite || sprite->path.empty()) return _whiteTexture;
+    auto it = _textures.find(sprite->path);
+    if (it != _textures.end()) return it->second;
+    GLuint tex = _whiteTexture;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    if (DecodeSprite(*sprite, w, h, pixels)) tex = MakeTexture(w, h, GL_RGBA, pixels.data(), true);
     _textures.emplace(sprite->path, tex);
     return tex;
+}
+
+Renderer::AtlasPlace Renderer::SceneSpriteTexture(const Sprite* sprite) {
+    if (!sprite || sprite->path.empty()) return {_whiteTexture, Vector4(0, 0, 1, 1)};
+    if (auto it = _atlasPlaces.find(sprite->path); it != _atlasPlaces.end()) return it->second;
+    AtlasPlace place{0, Vector4(0, 0, 1, 1)};
+    if (auto own = _textures.find(sprite->path); own != _textures.end()) {
+        place.texture = own->second;  // too large for the atlas, or the atlas is full
+        return place;
+    }
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels;
+    const bool fits = sprite->width > 0 && sprite->width <= ATLAS_MAX_SPRITE && sprite->height > 0 &&
+                      sprite->height <= ATLAS_MAX_SPRITE;
+    int x = 0, y = 0;
+    if (fits && DecodeSprite(*sprite, w, h, pixels) && w <= ATLAS_MAX_SPRITE && h <= ATLAS_MAX_SPRITE &&
+        _atlasPacker.Place(w + 2 * ATLAS_PADDING, h + 2 * ATLAS_PADDING, x, y)) {
+        if (!_atlasTexture) {
+            glGenTextures(1, &_atlasTexture);
+            glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // Mip levels beyond the padding would mix neighbouring pictures.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, ATLAS_MIP_LEVELS);
+        }
+        // The picture with its edge pixels repeated into the padding: filtering at its border then
+        // reads what clamping would.
+        const int pw = w + 2 * ATLAS_PADDING, ph = h + 2 * ATLAS_PADDING;
+        std::vector<std::uint8_t> padded(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
+        for (int py = 0; py < ph; ++py)
+            for (int px = 0; px < pw; ++px) {
+                int sx = std::clamp(px - ATLAS_PADDING, 0, w - 1), sy = std::clamp(py - ATLAS_PADDING, 0, h - 1);
+                std::memcpy(&padded[(static_cast<std::size_t>(py) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(px)) * 4],
+                            &pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4], 4);
+            }
+        glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        _atlasMipsStale = true;
+        const float size = static_cast<float>(ATLAS_SIZE);
+        place = {_atlasTexture, Vector4(static_cast<float>(x + ATLAS_PADDING) / size, static_cast<float>(y + ATLAS_PADDING) / size,
+                                        static_cast<float>(w) / size, static_cast<float>(h) / size)};
+    } else {
+        place.texture = w > 0 ? MakeTexture(w, h, GL_RGBA, pixels.data(), true) : TextureFor(sprite);
+        if (w > 0) _textures.emplace(sprite->path, place.texture);
+    }
+    _atlasPlaces.emplace(sprite->path, place);
+    return place;
+}
+
+void Renderer::RefreshAtlasMips() {
+    if (!_atlasMipsStale) return;
+    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    _atlasMipsStale = false;
+}
+
+bool Renderer::ShelfPacker::Place(int w, int h, int& x, int& y) {
+    if (w > _size || h > _size) return false;
+    for (Shelf& s : _shelves)
+        if (h <= s.height && s.used + w <= _size) {
+            x = s.used;
+            y = s.y;
+            s.used += w;
+            return true;
+        }
+    if (_top + h > _size) return false;
+    _shelves.push_back({_top, h, w});
+    x = 0;
+    y = _top;
+    _top += h;
+    return true;
 }
 
 GLuint Renderer::FontTexture(const Font& font, int index) {
@@ -435,7 +543,8 @@ void Renderer::Render(float interpolation) {
 }
 
 void Renderer::SubmitFrame() {
-    _stats.drawCalls = 0;
+    _stats.drawCalls = _stats.shadowDraws = _stats.opaqueDraws = _stats.spriteDraws = _stats.uiDraws = 0;
+    _stats.bytesUploaded = 0;
     if (_screenWidth <= 0 || _screenHeight <= 0) return;
     // A screen between bars is drawn offscreen and blitted into place, so the bars stay black
     // whatever the camera clears to.
@@ -455,6 +564,7 @@ void Renderer::SubmitFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (_hasCamera) {
         DrawOpaque();
+        DrawCutoutSprites();
         DrawSprites();
     }
     if (scaled) {
@@ -472,6 +582,7 @@ void Renderer::SubmitFrame() {
     glViewport(_screen.x, _screen.y, _screenWidth, _screenHeight);
     DrawUi();
     glBindVertexArray(0);
+    _stats.drawCalls = _stats.shadowDraws + _stats.opaqueDraws + _stats.spriteDraws + _stats.uiDraws;
 }
 
 void Renderer::OnObjectDestroyed(Object& obj) {

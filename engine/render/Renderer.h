@@ -20,6 +20,7 @@
 #include "engine/math/Math.h"
 #include "engine/platform/Device.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIVertex.h"
@@ -40,12 +41,17 @@ public:
     static constexpr int SHADOW_MAP_SIZE = 2048;
 
     struct Stats {
-        int drawCalls = 0;     // instanced: one per mesh and texture in each pass
+        int drawCalls = 0;     // every pass together
+        int shadowDraws = 0;   // by pass
+        int opaqueDraws = 0;
+        int spriteDraws = 0;
+        int uiDraws = 0;
         int opaqueItems = 0;   // meshes and parts drawn in the main pass
         int culledItems = 0;   // outside the camera's view
         int shadowCasters = 0;
         int sprites = 0;
         int uiTriangles = 0;
+        std::size_t bytesUploaded = 0;  // buffer data sent to the GPU by the last SubmitFrame
     };
 
     explicit Renderer(Runtime* runtime = nullptr);
@@ -101,12 +107,43 @@ private:
         GLuint texture;
         GLsizei first, count;  // in _instances
     };
+    // Static scenery is merged at load, per look (texture, lit or not, shadows), into one vertex
+    // buffer each, already in world space with the material's colour per vertex. Each batch is cut
+    // into cells along x, so culling still drops what is out of view; neighbouring visible cells
+    // draw in one call.
+    struct StaticVertex {
+        Vector3 position;
+        Vector3 normal;
+        Vector2 uv;
+        std::uint32_t color;  // RGBA8, straight alpha
+    };
+    struct StaticCell {
+        Vector3 centre;
+        float radius;
+        GLsizei firstIndex, indexCount;
+    };
+    struct StaticBatch {
+        GLuint texture = 0;
+        bool unlit = false, receiveShadows = true, castShadows = true;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::vector<StaticCell> cells;  // ordered along x
+    };
+    struct StaticRun {
+        std::uint32_t batch;
+        GLsizei firstIndex, indexCount;
+    };
+    struct StaticSource {
+        const Material* material;
+        std::uint32_t version;
+    };
     struct SpriteItem {
         const SpriteRenderer* renderer;
         Matrix4 model;
         int order;
         float depth;
         GLuint texture;
+        Vector4 uvRect;
+        bool cutout;
     };
     struct SpriteVertex {
         Vector3 position;
@@ -133,8 +170,34 @@ private:
         Matrix4 lightViewProj{1};
     };
 
+    // Where a scene sprite's picture is: the atlas and its rectangle there (x, y, width, height in
+    // texture coordinates), or a texture of its own (0, 0, 1, 1).
+    struct AtlasPlace {
+        GLuint texture;
+        Vector4 rect;
+    };
+    // Packs rectangles in rows ("shelves") into a square.
+    class ShelfPacker {
+    public:
+        explicit ShelfPacker(int size) : _size(size) {}
+        bool Place(int w, int h, int& x, int& y);
+
+    private:
+        struct Shelf {
+            int y, height, used;
+        };
+        int _size;
+        int _top = 0;
+        std::vector<Shelf> _shelves;
+    };
+
     const GpuMesh* Upload(const Mesh& mesh);
+    static bool DecodeSprite(const Sprite& sprite, int& width, int& height, std::vector<std::uint8_t>& pixels);
     GLuint TextureFor(const Sprite* sprite);
+    // Scene sprites up to ATLAS_MAX_SPRITE pixels share one atlas, so grass, clouds and the moon
+    // batch across pictures.
+    AtlasPlace SceneSpriteTexture(const Sprite* sprite);
+    void RefreshAtlasMips();
     GLuint FontTexture(const Font& font, int index);
     void EnsureSceneTarget(int width, int height);
     void ComputeShadowMatrix(const Camera& camera, float aspect, const Light& light);
@@ -143,7 +206,14 @@ private:
     void BuildOpaque();
     void BuildInstances();
     void AppendGroups(std::vector<std::uint32_t>& order, bool shadowPass, std::vector<InstanceGroup>& groups);
-    void DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass);
+    void DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass, int& passDraws);
+    void PointInstanceAttributes(std::size_t byteOffset);
+    // Static scenery (RendererStatic.cpp).
+    void SyncStaticBatches();
+    void BuildStaticBatches();
+    void CullStatic(const Vector4 (&planes)[6], bool shadowPass, std::vector<StaticRun>& runs) const;
+    void DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, int& passDraws);
+    void DestroyStaticBatches();
     void BuildSprites(const Matrix4& view);
     void BuildUi();
     void AddImage(const UIDrawItem& item);
@@ -154,20 +224,22 @@ private:
     void UploadInstances();
     void DrawShadows();
     void DrawOpaque();
+    void DrawCutoutSprites();
     void DrawSprites();
     void DrawUi();
 
     Runtime* _runtime;
     bool _ready = false;
+    bool _baseInstance = false;
     Stats _stats;
 
-    GlProgram _meshProgram, _shadowProgram, _spriteProgram, _uiProgram;
+    GlProgram _meshProgram, _shadowProgram, _spriteProgram, _cutoutProgram, _uiProgram;
     struct {
         GLint viewProj, view, lightViewProj, normalOffset, texture, shadowMap, shadowOn, shadowStrength, lightDir,
             lightColor, ambient, fogMode, fogParams, fogColor;
     } _mu{};
     GLint _shadowViewProj = -1;
-    GLint _spriteViewProj = -1, _spriteTexture = -1;
+    GLint _spriteViewProj = -1, _spriteTexture = -1, _cutoutViewProj = -1, _cutoutTexture = -1;
     GLint _uiScreen = -1, _uiTexture = -1, _uiDistanceField = -1;
 
     GLuint _whiteTexture = 0;
@@ -175,14 +247,18 @@ private:
     GLuint _shadowFbo = 0, _shadowTexture = 0;
     GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
     int _sceneWidth = 0, _sceneHeight = 0;
-    GLuint _spriteVao = 0, _spriteVbo = 0;
-    GLuint _uiVao = 0, _uiVbo = 0;
-    GLuint _instanceVbo = 0;
-    std::size_t _spriteVboCapacity = 0, _uiVboCapacity = 0, _instanceVboCapacity = 0;
+    GLuint _spriteVao = 0;
+    GLuint _uiVao = 0;
+    StreamBuffer _spriteVbo, _uiVbo, _instanceVbo;
 
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::string, GLuint> _textures;
     GLuint _fontTextures[2] = {0, 0};
+    static constexpr int ATLAS_SIZE = 2048, ATLAS_MAX_SPRITE = 512, ATLAS_PADDING = 8, ATLAS_MIP_LEVELS = 3;
+    GLuint _atlasTexture = 0;
+    bool _atlasMipsStale = false;
+    ShelfPacker _atlasPacker{ATLAS_SIZE};
+    std::unordered_map<std::string, AtlasPlace> _atlasPlaces;
     const Font* _fontsUploaded[2] = {nullptr, nullptr};
 
     // Per-frame state, rebuilt by BuildFrame.
@@ -199,7 +275,13 @@ private:
     std::vector<InstanceGroup> _opaqueGroups, _shadowGroups;
     std::vector<SpriteItem> _sprites;
     std::vector<SpriteVertex> _spriteVertices;
-    std::vector<Batch> _spriteBatches;
+    std::vector<Batch> _spriteBatches;  // the cutout ones first, then the blended ones
+    std::size_t _cutoutBatchCount = 0;
+    std::vector<StaticBatch> _static;
+    std::vector<StaticSource> _staticSources;
+    std::uint32_t _staticVersionSeen = 0, _staticMovesSeen = 0;
+    bool _staticBuilt = false;
+    std::vector<StaticRun> _staticOpaqueRuns, _staticShadowRuns;
     std::vector<UIDrawItem> _uiItems;
     std::vector<UIVertex> _imageMesh;
     std::vector<GlyphQuad> _glyphs;

@@ -88,7 +88,10 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     _sprites.clear();
     _spriteVertices.clear();
     _spriteBatches.clear();
+    _cutoutBatchCount = 0;
     _light = FrameLights{};
+    _staticOpaqueRuns.clear();
+    _staticShadowRuns.clear();
 
     Camera* camera = nullptr;
     for (Camera* c : Camera::all())
@@ -105,6 +108,8 @@ void Renderer::BuildFrame(float /*interpolation*/) {
         _view = camera->ViewMatrix();
         _viewProj = camera->ProjectionMatrix(aspect) * _view;
         ExtractPlanes(_viewProj, _frustum);
+        SyncStaticBatches();
+        CullStatic(_frustum, false, _staticOpaqueRuns);
         BuildOpaque();
 
         Light* light = Light::main();
@@ -180,7 +185,8 @@ void Renderer::BuildInstances() {
 
 void Renderer::BuildOpaque() {
     for (MeshRenderer* r : MeshRenderer::all()) {
-        if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty()) continue;
+        // Static scenery is drawn from its merged batches.
+        if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty() || r->gameObject()->isStatic()) continue;
         AddItem(Upload(*r->mesh()), DrawnMatrix(*r->transform()), r->sharedMaterial().get(), r->castShadows(),
                 r->receiveShadows());
     }
@@ -240,6 +246,7 @@ void Renderer::ComputeShadowMatrix(const Camera& camera, float aspect, const Lig
         d.shadowed = d.castShadows && SphereInside(planes, d.centre, d.radius);
         if (d.shadowed) ++_stats.shadowCasters;
     }
+    CullStatic(planes, true, _staticShadowRuns);
 }
 
 void Renderer::BuildSprites(const Matrix4& view) {
@@ -250,14 +257,21 @@ void Renderer::BuildSprites(const Matrix4& view) {
         s.model = DrawnMatrix(*r->transform());
         s.order = r->sortingOrder();
         s.depth = -(view * s.model[3]).z;
-        s.texture = TextureFor(r->sprite().get());
+        AtlasPlace place = SceneSpriteTexture(r->sprite().get());
+        s.texture = place.texture;
+        s.uvRect = place.rect;
+        s.cutout = r->cutout();
         _sprites.push_back(s);
     }
-    // Back to front within a sorting order.
+    // Cutouts first, grouped by texture (depth-tested, their order does not matter); then the
+    // blended ones back to front within a sorting order.
     std::sort(_sprites.begin(), _sprites.end(), [](const SpriteItem& a, const SpriteItem& b) {
+        if (a.cutout != b.cutout) return a.cutout;
+        if (a.cutout) return a.texture < b.texture;
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
     });
+    _cutoutBatchCount = 0;
     for (const SpriteItem& s : _sprites) {
         Vector2 size = s.renderer->size() * 0.5f;
         float u0 = s.renderer->flipX() ? 1.0f : 0.0f, u1 = 1.0f - u0;
@@ -265,36 +279,48 @@ void Renderer::BuildSprites(const Matrix4& view) {
         Vector3 p[4] = {Vector3(s.model * Vector4(-size.x, -size.y, 0, 1)), Vector3(s.model * Vector4(size.x, -size.y, 0, 1)),
                         Vector3(s.model * Vector4(size.x, size.y, 0, 1)), Vector3(s.model * Vector4(-size.x, size.y, 0, 1))};
         Vector2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
-        if (_spriteBatches.empty() || _spriteBatches.back().texture != s.texture)
+        for (Vector2& t : uv) t = Vector2(s.uvRect.x, s.uvRect.y) + t * Vector2(s.uvRect.z, s.uvRect.w);
+        // A batch never spans the change from cutout to blended: they draw in separate passes.
+        bool newBatch = _spriteBatches.empty() || _spriteBatches.back().texture != s.texture ||
+                        (s.cutout ? false : _spriteBatches.size() == _cutoutBatchCount);
+        if (newBatch) {
             _spriteBatches.push_back({s.texture, static_cast<GLint>(_spriteVertices.size()), 0});
+            if (s.cutout) ++_cutoutBatchCount;
+        }
         for (int i : {0, 1, 2, 0, 2, 3}) _spriteVertices.push_back({p[i], uv[i], color});
         _spriteBatches.back().count += 6;
     }
     _stats.sprites = static_cast<int>(_sprites.size());
 }
 
-void Renderer::DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass) {
+void Renderer::DrawGroups(const std::vector<InstanceGroup>& groups, bool shadowPass, int& passDraws) {
     GLuint boundTexture = 0;
-    const GLsizei stride = sizeof(InstanceData);
     for (const InstanceGroup& g : groups) {
         glBindVertexArray(g.mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        auto at = [&](std::size_t offset) {
-            return reinterpret_cast<void*>(static_cast<std::size_t>(g.first) * sizeof(InstanceData) + offset);
-        };
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
-        for (GLuint c = 0; c < 3; ++c)
-            glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normalMatrix) + c * 12));
-        glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
-        glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, params)));
+        if (!_baseInstance) PointInstanceAttributes(static_cast<std::size_t>(g.first) * sizeof(InstanceData));
         if (!shadowPass && g.texture != boundTexture) {
             glBindTexture(GL_TEXTURE_2D, g.texture);
             boundTexture = g.texture;
         }
-        glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count);
-        ++_stats.drawCalls;
+        if (_baseInstance)
+            glDrawElementsInstancedBaseInstance(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count,
+                                                static_cast<GLuint>(g.first));
+        else
+            glDrawElementsInstanced(GL_TRIANGLES, g.mesh->indexCount, GL_UNSIGNED_INT, nullptr, g.count);
+        ++passDraws;
     }
+}
+
+void Renderer::PointInstanceAttributes(std::size_t byteOffset) {
+    const GLsizei stride = sizeof(InstanceData);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo.id());
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(byteOffset + offset); };
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normalMatrix) + c * 12));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, params)));
 }
 
 void Renderer::DrawShadows() {
@@ -310,17 +336,14 @@ void Renderer::DrawShadows() {
     glPolygonOffset(1.5f, 2.0f);
     _shadowProgram.Use();
     glUniformMatrix4fv(_shadowViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
-    DrawGroups(_shadowGroups, true);
+    DrawGroups(_shadowGroups, true, _stats.shadowDraws);
+    DrawStatic(_staticShadowRuns, true, _stats.shadowDraws);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void Renderer::UploadInstances() {
-    if (_instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    std::size_t bytes = _instances.size() * sizeof(InstanceData);
-    if (bytes > _instanceVboCapacity) _instanceVboCapacity = std::max(bytes, _instanceVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _instances.data());
+    _stats.bytesUploaded +=
+        _instanceVbo.Upload(GL_ARRAY_BUFFER, _instances.data(), _instances.size() * sizeof(InstanceData));
 }
 
 void Renderer::DrawOpaque() {
@@ -353,12 +376,38 @@ void Renderer::DrawOpaque() {
     glBindTexture(GL_TEXTURE_2D, _shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _repeatSampler);
-    DrawGroups(_opaqueGroups, false);
+    DrawGroups(_opaqueGroups, false, _stats.opaqueDraws);
+    DrawStatic(_staticOpaqueRuns, false, _stats.opaqueDraws);
+    glBindSampler(0, 0);
+}
+
+void Renderer::DrawCutoutSprites() {
+    // Uploads every sprite's vertices; the blended pass draws from the same buffer.
+    glBindVertexArray(_spriteVao);
+    _stats.bytesUploaded +=
+        _spriteVbo.Upload(GL_ARRAY_BUFFER, _spriteVertices.data(), _spriteVertices.size() * sizeof(SpriteVertex));
+    RefreshAtlasMips();
+    if (_cutoutBatchCount == 0) return;
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    _cutoutProgram.Use();
+    glUniformMatrix4fv(_cutoutViewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+    glUniform1i(_cutoutTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, _clampSampler);
+    for (std::size_t i = 0; i < _cutoutBatchCount; ++i) {
+        const Batch& b = _spriteBatches[i];
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++_stats.spriteDraws;
+    }
     glBindSampler(0, 0);
 }
 
 void Renderer::DrawSprites() {
-    if (_spriteVertices.empty()) return;
+    if (_spriteBatches.size() == _cutoutBatchCount) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_DEPTH_TEST);
@@ -368,18 +417,13 @@ void Renderer::DrawSprites() {
     glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniform1i(_spriteTexture, 0);
     glBindVertexArray(_spriteVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _spriteVbo);
-    std::size_t bytes = _spriteVertices.size() * sizeof(SpriteVertex);
-    if (bytes > _spriteVboCapacity) _spriteVboCapacity = std::max(bytes, _spriteVboCapacity * 2);
-    // Orphaning the buffer lets the driver keep drawing last frame's while we fill this one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_spriteVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _spriteVertices.data());
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _clampSampler);
-    for (const Batch& b : _spriteBatches) {
+    for (std::size_t i = _cutoutBatchCount; i < _spriteBatches.size(); ++i) {
+        const Batch& b = _spriteBatches[i];
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++_stats.drawCalls;
+        ++_stats.spriteDraws;
     }
     glBindSampler(0, 0);
     glDepthMask(GL_TRUE);

@@ -88,11 +88,7 @@ void Renderer::DrawUi() {
     glUniform2f(_uiScreen, static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
     glUniform1i(_uiTexture, 0);
     glBindVertexArray(_uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, _uiVbo);
-    std::size_t bytes = _uiVertices.size() * sizeof(UiVertex);
-    if (bytes > _uiVboCapacity) _uiVboCapacity = std::max(bytes, _uiVboCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiVboCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _uiVertices.data());
+    _stats.bytesUploaded += _uiVbo.Upload(GL_ARRAY_BUFFER, _uiVertices.data(), _uiVertices.size() * sizeof(UiVertex));
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, _clampSampler);
     int distanceField = -1;
@@ -101,7 +97,7 @@ void Renderer::DrawUi() {
         if (df != distanceField) glUniform1i(_uiDistanceField, distanceField = df);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++_stats.drawCalls;
+        ++_stats.uiDraws;
     }
     glBindSampler(0, 0);
     glDisable(GL_BLEND);

@@ -22,6 +22,7 @@ void SpriteRenderer::Reflect(Reflector& r) {
     r.Field("pixelsPerUnit", _pixelsPerUnit);
     r.Field("sortingOrder", _sortingOrder);
     r.Field("flipX", _flipX);
+    r.Field("cutout", _cutout);
     r.Check(_size.x >= 0 && _size.y >= 0, "size", "sizes must not be negative");
     r.Check(_pixelsPerUnit > 0, "pixelsPerUnit", "pixels per unit must be positive");
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A picture in the world (sky, mountains, clouds, grass): a textured quad in its object's x-y plane,
 // centred on the object, tinted by a colour. Sprites are drawn after opaque geometry, blended, back
-// to front: lower sortingOrder first, then the farther first. They take no light, fog or shadows.
+// to front: lower sortingOrder first, then the farther first. A cutout sprite (grass, "cutout":
+// true) is alpha-tested instead: its pixels are kept or dropped at half coverage and write depth,
+// so cutouts need no sorting and draw batched by texture before the blended ones. Sprites take no
+// light, fog or shadows.
 #include <vector>
 
 #include "engine/animation/IColorTarget.h"
@@ -21,6 +24,8 @@ public:
     void SetColor(const Color& c) override { _color = c; }
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
+    bool cutout() const { return _cutout; }
+    void SetCutout(bool cutout) { _cutout = cutout; }
     bool flipX() const { return _flipX; }
     void SetFlipX(bool flip) { _flipX = flip; }
     // Size of the quad in local units: "size" when given, else the sprite's pixels / pixelsPerUnit
@@ -41,6 +46,7 @@ private:
     float _pixelsPerUnit = DEFAULT_PIXELS_PER_UNIT;
     int _sortingOrder = 0;
     bool _flipX = false;
+    bool _cutout = false;
 
     static inline std::vector<SpriteRenderer*> _all;
 };

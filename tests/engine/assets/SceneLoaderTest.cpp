@@ -96,10 +96,10 @@ TEST_F(SceneLoaderTest, LoadsFieldsReferencesBindingsAndAssets) {
         {"name": "Hips", "children": [{"name": "Foot"}]}],
         "components": [{"type": "LoaderProbe", "power": 2, "bone": {"ref": "Hips/Foot"}, "parts": ["Hips", "."]}]}})");
     Write("scene.json", R"({"objects": [
-      {"name": "Level", "position": [1, 2, 3], "rotation": [0, 90, 0], "children": [
+      {"name": "Level", "position": [1, 2, 3], "rotation": [0, 90, 0], "static": true, "children": [
         {"prefab": "prefabs/hero.json", "name": "Character",
          "overrides": [{"type": "LoaderProbe", "power": 3, "peer": {"ref": "/Level/Panel"}}]},
-        {"name": "Panel", "active": false, "tag": "UI", "layer": 5, "components": [
+        {"name": "Panel", "active": false, "static": false, "tag": "UI", "layer": 5, "components": [
           {"type": "LoaderProbe", "power": 1.5, "count": 7, "flag": true, "label": "Привет", "offset": [1, 0, -1],
            "tint": "#ff8000", "mode": 1, "target": {"ref": "Level/Character"}, "tuning": {"speed": 9},
            "asset": "data/tuning.json",
@@ -132,6 +132,10 @@ TEST_F(SceneLoaderTest, LoadsFieldsReferencesBindingsAndAssets) {
     pp->onPress.Invoke();
     EXPECT_EQ(hp->pressedWith, 42);
     EXPECT_NEAR(hero->transform().position().x, 1, 1e-5f);
+    // Static passes down to children, prefab instances included, unless a child says otherwise.
+    EXPECT_TRUE(rt.Find("Level")->isStatic());
+    EXPECT_TRUE(rt.Find("Level/Character/Hips/Foot")->isStatic());
+    EXPECT_FALSE(panel->isStatic());
 }
 
 TEST_F(SceneLoaderTest, EveryErrorNamesFileObjectAndFieldAndLeavesNothingBehind) {
