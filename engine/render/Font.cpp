@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -32,14 +33,27 @@ const std::vector<char32_t>& Font::Codepoints() {
     return list;
 }
 
-std::shared_ptr<const Font> Font::Load(const std::string& ttfPath, std::string* error) {
-    auto fail = [&](const std::string& what) -> std::shared_ptr<const Font> {
+std::shared_ptr<const Font> Font::Load(const std::string& ttfPath, std::string* error,
+                                       const std::filesystem::path& cacheDirectory) {
+    std::ifstream in(ttfPath, std::ios::binary);
+    if (!in) {
+        if (error) *error = ttfPath + ": cannot open the font file";
+        return nullptr;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (cacheDirectory.empty()) return Bake(data, ttfPath, error);
+    const std::filesystem::path file = CacheFile(cacheDirectory, data);
+    if (auto cached = ReadCache(file)) return cached;
+    auto font = Bake(data, ttfPath, error);
+    if (font) font->WriteCache(file);
+    return font;
+}
+
+std::shared_ptr<Font> Font::Bake(const std::vector<unsigned char>& data, const std::string& ttfPath, std::string* error) {
+    auto fail = [&](const std::string& what) -> std::shared_ptr<Font> {
         if (error) *error = ttfPath + ": " + what;
         return nullptr;
     };
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) return fail("cannot open the font file");
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     stbtt_fontinfo info;
     if (data.empty() || !stbtt_InitFont(&info, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
         return fail("not a TrueType font");
@@ -137,19 +151,151 @@ std::shared_ptr<const Font> Font::Load(const std::string& ttfPath, std::string* 
     return font;
 }
 
+namespace {
+
+std::mutex gDefaultMutex;
+std::filesystem::path gCacheDirectory;
+
+// Cache files: this header, the glyphs (code point, glyph) of the direct table and of the extra
+// list, the replacement glyph, the atlas, then an FNV-1a checksum of everything before it.
+constexpr char CACHE_MAGIC[8] = {'S', 'A', 'L', 'T', 'O', 'F', 'N', 'T'};
+constexpr std::uint32_t CACHE_FORMAT = 1;
+struct CacheHeader {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t directCount, extraCount;
+    std::int32_t atlasWidth, atlasHeight;
+    float ascent, descent;
+};
+
+// A glyph as stored: its nine numbers and whether it is present, without padding, so the same
+// font always writes the same bytes.
+constexpr std::size_t GLYPH_BYTES = 9 * sizeof(float) + 1;
+
+std::uint64_t Fnv1a(const void* bytes, std::size_t n, std::uint64_t h = 14695981039346656037ull) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+std::filesystem::path Font::CacheFile(const std::filesystem::path& directory, const std::vector<unsigned char>& ttf) {
+    // Everything the atlas depends on: the font, the baking settings and the code points.
+    std::uint64_t key = Fnv1a(ttf.data(), ttf.size());
+    const int settings[] = {BAKE_PIXEL_HEIGHT, PADDING, EDGE_VALUE, static_cast<int>(CACHE_FORMAT)};
+    key = Fnv1a(settings, sizeof settings, key);
+    key = Fnv1a(Codepoints().data(), Codepoints().size() * sizeof(char32_t), key);
+    char name[40];
+    std::snprintf(name, sizeof name, "font-%016llx.bin", static_cast<unsigned long long>(key));
+    return directory / name;
+}
+
+void Font::WriteCache(const std::filesystem::path& file) const {
+    std::string bytes;
+    auto put = [&](const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    CacheHeader h{};
+    std::memcpy(h.magic, CACHE_MAGIC, sizeof h.magic);
+    h.format = CACHE_FORMAT;
+    h.directCount = static_cast<std::uint32_t>(_direct.size());
+    h.extraCount = static_cast<std::uint32_t>(_extra.size());
+    h.atlasWidth = _atlasWidth;
+    h.atlasHeight = _atlasHeight;
+    h.ascent = _ascent;
+    h.descent = _descent;
+    put(&h, sizeof h);
+    auto putGlyph = [&](const Glyph& g) {
+        const float numbers[9] = {g.x0, g.y0, g.x1, g.y1, g.s0, g.t0, g.s1, g.t1, g.advance};
+        put(numbers, sizeof numbers);
+        const char present = g.present ? 1 : 0;
+        put(&present, 1);
+    };
+    for (const Glyph& g : _direct) putGlyph(g);
+    for (const auto& [cp, g] : _extra) {
+        put(&cp, sizeof cp);
+        putGlyph(g);
+    }
+    putGlyph(_replacement);
+    put(_atlas.data(), _atlas.size());
+    const std::uint64_t sum = Fnv1a(bytes.data(), bytes.size());
+    put(&sum, sizeof sum);
+    // Written aside and renamed, so a reader never sees half a file.
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return;
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+}
+
+std::shared_ptr<Font> Font::ReadCache(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CacheHeader h{};
+    if (bytes.size() < sizeof h + sizeof(std::uint64_t)) return nullptr;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    if (std::memcmp(h.magic, CACHE_MAGIC, sizeof h.magic) != 0 || h.format != CACHE_FORMAT || h.directCount != DIRECT_LIMIT ||
+        h.extraCount > 4096 || h.atlasWidth <= 0 || h.atlasHeight <= 0 || h.atlasWidth > 4096 || h.atlasHeight > 4096)
+        return nullptr;
+    const std::size_t atlasBytes = static_cast<std::size_t>(h.atlasWidth) * static_cast<std::size_t>(h.atlasHeight);
+    const std::size_t expected = sizeof h + h.directCount * GLYPH_BYTES + h.extraCount * (sizeof(char32_t) + GLYPH_BYTES) +
+                                 GLYPH_BYTES + atlasBytes + sizeof(std::uint64_t);
+    if (bytes.size() != expected) return nullptr;
+    std::uint64_t sum = 0;
+    std::memcpy(&sum, bytes.data() + expected - sizeof sum, sizeof sum);
+    if (Fnv1a(bytes.data(), expected - sizeof sum) != sum) return nullptr;
+
+    auto font = std::make_shared<Font>();
+    std::size_t at = sizeof h;
+    auto get = [&](void* p, std::size_t n) {
+        std::memcpy(p, bytes.data() + at, n);
+        at += n;
+    };
+    auto getGlyph = [&](Glyph& g) {
+        float n[9];
+        get(n, sizeof n);
+        g = {n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], n[8], bytes[at] != 0};
+        ++at;
+    };
+    font->_direct.resize(h.directCount);
+    for (Glyph& g : font->_direct) getGlyph(g);
+    font->_extra.resize(h.extraCount);
+    for (auto& [cp, g] : font->_extra) {
+        get(&cp, sizeof cp);
+        getGlyph(g);
+    }
+    getGlyph(font->_replacement);
+    font->_atlas.resize(atlasBytes);
+    get(font->_atlas.data(), atlasBytes);
+    font->_atlasWidth = h.atlasWidth;
+    font->_atlasHeight = h.atlasHeight;
+    font->_ascent = h.ascent;
+    font->_descent = h.descent;
+    return font;
+}
+
+void Font::SetCacheDirectory(const std::filesystem::path& directory) {
+    std::lock_guard<std::mutex> lock(gDefaultMutex);
+    gCacheDirectory = directory;
+}
+
 std::shared_ptr<const Font> Font::Default(bool bold) {
-    static std::mutex mutex;
     static std::shared_ptr<const Font> fonts[2];
     static bool tried[2] = {false, false};
-    std::lock_guard<std::mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(gDefaultMutex);
     int i = bold ? 1 : 0;
     if (!tried[i]) {
         tried[i] = true;
         std::string err;
-        fonts[i] = Load(bold ? BOLD_PATH : DEFAULT_PATH, &err);
+        fonts[i] = Load(bold ? BOLD_PATH : DEFAULT_PATH, &err, gCacheDirectory);
         if (!fonts[i] && bold) {
             // Bold falls back to the regular face rather than to no text.
-            fonts[i] = Load(DEFAULT_PATH, nullptr);
+            fonts[i] = Load(DEFAULT_PATH, nullptr, gCacheDirectory);
         }
         if (!fonts[i]) std::fprintf(stderr, "salto: %s; texts are not drawn\n", err.c_str());
     }

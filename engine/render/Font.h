@@ -10,6 +10,7 @@
 // texel holds EDGE_VALUE on a glyph's outline, rising by DISTANCE_SCALE per baked pixel inwards; each
 // glyph's quad has PADDING pixels of falling distance around the outline, where its soft edge lies.
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,11 +33,19 @@ public:
         bool present = false;
     };
 
-    // Reads and bakes a .ttf file; null and a message in `error` when it cannot.
-    static std::shared_ptr<const Font> Load(const std::string& ttfPath, std::string* error);
-    // The interface fonts, baked on first use and kept for the run; null when the file is missing
-    // (reported once on stderr).
+    // Reads and bakes a .ttf file; null and a message in `error` when it cannot. With a cache
+    // directory the baked atlas is kept there, keyed by a hash of the font file and the baking
+    // settings, and read back instead of baked on the next start; a cache file that does not check
+    // out (wrong key, size or checksum) is baked again and replaced, never used.
+    static std::shared_ptr<const Font> Load(const std::string& ttfPath, std::string* error,
+                                            const std::filesystem::path& cacheDirectory = {});
+    // The interface fonts, baked (or read from the cache) on first use and kept for the run; null
+    // when the file is missing (reported once on stderr).
     static std::shared_ptr<const Font> Default(bool bold = false);
+    // Where Default keeps its baked atlases (the app: the data directory's cache); empty: nowhere.
+    static void SetCacheDirectory(const std::filesystem::path& directory);
+    // The cache file Load uses for a font file's bytes.
+    static std::filesystem::path CacheFile(const std::filesystem::path& directory, const std::vector<unsigned char>& ttf);
 
     // The glyph of a code point, or the replacement glyph.
     const Glyph& Find(char32_t codepoint) const;
@@ -52,6 +61,10 @@ public:
     static const std::vector<char32_t>& Codepoints();
 
 private:
+    static std::shared_ptr<Font> Bake(const std::vector<unsigned char>& data, const std::string& ttfPath, std::string* error);
+    static std::shared_ptr<Font> ReadCache(const std::filesystem::path& file);
+    void WriteCache(const std::filesystem::path& file) const;
+
     static constexpr char32_t DIRECT_LIMIT = 0x500;  // code points below this are looked up directly
     std::vector<Glyph> _direct;                      // indexed by code point
     std::vector<std::pair<char32_t, Glyph>> _extra;  // sorted by code point
