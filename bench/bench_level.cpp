@@ -30,8 +30,12 @@ static void BM_ClassicLevelHeadless(benchmark::State& state) {
         Preferences::Use(nullptr);
         auto h = std::make_unique<Harness>();
         SetUpEngine(h->runtime(), {});
-        BootGame(h->runtime(), h->assets());
-        LevelBootResult r = StartLevel(h->runtime(), 0, GameMode::Standard);
+        std::string bootError = BootGame(h->runtime(), h->assets());
+        LevelBootResult r = bootError.empty() ? StartLevel(h->runtime(), 0, GameMode::Standard) : LevelBootResult{};
+        if (!bootError.empty() || !r.error.empty() || !r.coordinator) {
+            state.SkipWithError(("the level does not start: " + bootError + r.error).c_str());
+            return;
+        }
         GameLevelCoordinator* level = r.coordinator;
         state.ResumeTiming();
         double start = Time::time();

@@ -298,10 +298,12 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::CheckAndPrepare() {
         if (journal.prepareResult() != SQLITE_OK) return Fail(journal.prepareResult(), "cannot set the journal");
         int rc = sqlite3_step(journal.get());
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(rc, "cannot set the journal");
-        if (rc == SQLITE_ROW) {
-            const unsigned char* mode = sqlite3_column_text(journal.get(), 0);
-            wal = mode && std::string(reinterpret_cast<const char*>(mode)) == "wal";
-        }
+    }
+    {
+        // Asked afresh: what the connection ended up with decides how often it must sync.
+        Statement mode(_db, "PRAGMA journal_mode");
+        wal = mode.prepareResult() == SQLITE_OK && sqlite3_step(mode.get()) == SQLITE_ROW &&
+              ColumnText(mode.get(), 0) == "wal";
     }
     const char* sync = wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
     if (int rc = sqlite3_exec(_db, sync, nullptr, nullptr, nullptr); rc != SQLITE_OK)
