@@ -45,7 +45,7 @@ protected:
         AdsManager::ResetForTests();
         SettingsManager::ResetForTests();
         GameDatabase::ResetForTests();
-        Preferences::Use(&store);
+        Preferences::Use(preferences ? preferences : &store);
         Device::SetScreenSize(screenWidth, screenHeight);
         AdsManager::SetAdsFactoryForTests([this] {
             auto ads = std::make_unique<FakeAds>();
@@ -67,6 +67,8 @@ protected:
     bool Shown(const std::string& path) const { return harness->Find(path)->activeInHierarchy(); }
 
     MemoryPreferenceStore store;
+    // The store the next Boot uses instead of `store` (a file, to read it back after a restart).
+    IPreferenceStore* preferences = nullptr;
     std::unique_ptr<Harness> harness;
     UserInterfaceManager* ui = nullptr;
     MenuPageManager* menu = nullptr;
