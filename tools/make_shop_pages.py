@@ -28,7 +28,8 @@ UNAFFORDABLE = [0.72, 0.2, 0.2, 0.95]
 # Inactive buttons (a price the coins do not cover) show the widget's press tint: grey, not orange.
 GREYED = [0.42, 0.44, 0.5, 0.9]
 
-# The page area's centre below the 170-unit navigation bar.
+# The page area's centre below the 170-unit navigation bar. A 16:9 screen shows about 1010 units of
+# height (the canvas matches the width), so the pages keep within 330 above and 500 below the middle.
 PAGE_CENTRE_Y = -85
 
 SKILL_LEVELS = 6
@@ -144,11 +145,11 @@ def skill_row(skill):
     upgrade = obj("Upgrade", [rect((side_x - 60, -35), upgrade_size), image(PANEL, BUTTON),
                               *touch(path + "/Upgrade", "SkillPage", "touchDown", "PurchaseUpgrade%s" % skill,
                                      press=GREYED)],
-                  [icon("sprites/ui/shop_plus.png", 56, (-upgrade_size[0] / 2 - 40, 0), "PlusMark")] +
                   price_tag("Upgrade", (0, 0), upgrade_size, 52))
+    # The icon's right edge sits at its x, which the page sets for the width of the centred name.
     header = obj("Header", [rect((0, 95), (0, 0))], [
-        icon(icon_sprite, 76, (icon_x, 0), "Icon"),
-        obj("Name", [rect((0, 0), (700, 90)), text(word, 56)]),
+        obj("Icon", [rect((icon_x, 0), (76, 76), pivot=(1, 0.5)), image(icon_sprite, WHITE, raycast=False, preserve=True)]),
+        obj("Name", [rect((0, 0), (700, 90)), text(word, 50)]),
     ])
     return obj(skill, [rect((0, y), SKILL_ROW), image(PANEL, DARK, raycast=False)],
                [header] + cells + [minus, plus, upgrade])
@@ -243,13 +244,13 @@ def colour_section(name, y, op, materials, title):
     cells = []
     for i, material in enumerate(materials):
         x = (i - (len(materials) - 1) / 2) * COLOUR_SPACING
-        cells.append(obj("Cell%d" % i, [rect((x, -40), (COLOUR_CELL, COLOUR_CELL)),
+        cells.append(obj("Cell%d" % i, [rect((x, -32), (COLOUR_CELL, COLOUR_CELL)),
                                          image(PANEL, material_colour(material)),
                                          *touch("%s/Cells/Cell%d" % (name, i), "ClothesPage", "touchDown", op, i,
                                                 tint=False)]))
-    frame = obj("Frame", [rect((0, -40), (COLOUR_CELL + 26, COLOUR_CELL + 26)), image(FRAME, CHOSEN, raycast=False)])
-    return obj(name, [rect((PANEL_X, y), (PANEL_WIDTH, 230)), image(PANEL, DARK, raycast=False)], [
-        obj("Title", [rect((0, 72), (PANEL_WIDTH - 40, 70)), text(title, 46)]),
+    frame = obj("Frame", [rect((0, -32), (COLOUR_CELL + 26, COLOUR_CELL + 26)), image(FRAME, CHOSEN, raycast=False)])
+    return obj(name, [rect((PANEL_X, y), (PANEL_WIDTH, 210)), image(PANEL, DARK, raycast=False)], [
+        obj("Title", [rect((0, 62), (PANEL_WIDTH - 40, 64)), text(title, 44)]),
         obj("Cells", [rect((0, 0), (0, 0))], [frame] + cells),
     ])
 
@@ -265,7 +266,9 @@ def clothes_page():
             # A released touch chooses, as the page buys on the release; the worn cell and cells the
             # coins do not cover are switched inactive and show the grey press tint.
             {"type": "TouchListener", "touchUp": [{"target": ".", "component": "ClothesPage", "op": "ClothCellTouchUp", "int": i}],
-             "targetImages": [{"targetGraphic": {"ref": path + "/Icon"}, "pressColor": [0.6, 0.6, 0.66, 1.0]}]},
+             # The tag turns red with the grey icon when the cell is inactive: the coins do not cover it.
+             "targetImages": [{"targetGraphic": {"ref": path + "/Icon"}, "pressColor": [0.6, 0.6, 0.66, 1.0]},
+                              {"targetGraphic": {"ref": path + "/PriceTag"}, "pressColor": UNAFFORDABLE}]},
             {"type": "ClothView",
              "touchListener": {"ref": path},
              "cellRectT": {"ref": path},
@@ -275,7 +278,7 @@ def clothes_page():
              "clothPriceText": {"ref": path + "/PriceTag/Price"}},
         ], [
             icon(None, 170, (0, 14), "Icon"),
-            obj("PriceTag", [rect((0, -88), tag_size), image(PANEL, [0.05, 0.06, 0.1, 0.85], raycast=False)],
+            obj("PriceTag", [rect((0, -88), tag_size), image(PANEL, AFFORDABLE, raycast=False)],
                 price_tag("PriceTag", (0, 0), tag_size, 42)),
         ]))
     worn_frame = obj("Frame", [rect((0, -30), (CLOTH_CELL[0] + 30, CLOTH_CELL[1] + 30)), image(FRAME, CHOSEN, raycast=False)])
@@ -283,9 +286,9 @@ def clothes_page():
         rect((x, -30), (100, 100)), image(ROUND, BUTTON),
         *touch("Clothes/" + name, "ClothesPage", "touchDown", "NavigationButtonDown", is_next, key)],
         [icon(sprite, 64)])
-    clothes = obj("Clothes", [rect((PANEL_X, PAGE_CENTRE_Y + 230), (PANEL_WIDTH, 400)), image(PANEL, DARK, raycast=False)], [
-        obj("Title", [rect((-PANEL_WIDTH / 2 + 40, 158), (500, 70), pivot=(0, 0.5)), text("CLOTHES", 46, alignment="MiddleLeft")]),
-        obj("PageNumber", [rect((PANEL_WIDTH / 2 - 40, 158), (200, 70), pivot=(1, 0.5)), text("1/1", 42, alignment="MiddleRight")]),
+    clothes = obj("Clothes", [rect((PANEL_X, PAGE_CENTRE_Y + 245), (PANEL_WIDTH, 340)), image(PANEL, DARK, raycast=False)], [
+        obj("Title", [rect((-PANEL_WIDTH / 2 + 40, 132), (500, 70), pivot=(0, 0.5)), text("CLOTHES", 46, alignment="MiddleLeft")]),
+        obj("PageNumber", [rect((PANEL_WIDTH / 2 - 40, 132), (200, 70), pivot=(1, 0.5)), text("1/1", 42, alignment="MiddleRight")]),
         obj("Cells", [rect((0, 0), (0, 0))], [worn_frame] + cells),
         paging("PrevButton", -PANEL_WIDTH / 2 + 20, False, "sprites/ui/icon_prev.png", "left"),
         paging("NextButton", PANEL_WIDTH / 2 - 20, True, "sprites/ui/icon_next.png", "right"),
@@ -306,11 +309,12 @@ def clothes_page():
             "_skinCellRectT": [{"ref": "Skin/Cells/Cell%d" % i} for i in range(len(SKIN_MATERIALS))],
             "_hairSelectedCellBorderRectT": {"ref": "Hair/Cells/Frame"},
             "_hairCellRectT": [{"ref": "Hair/Cells/Cell%d" % i} for i in range(len(HAIR_MATERIALS))]}
-    return {"root": obj("Page", [stretch(), page], [
+    # The character stands in the left half, turned by the preview while the page is open.
+    return {"root": obj("Page", [stretch(), page, {"type": "MenuCharacterPreview"}], [
         ui_sound(),
         clothes,
-        colour_section("Skin", PAGE_CENTRE_Y - 100, "SkinCellTouchDown", SKIN_MATERIALS, "SKIN COLOR"),
-        colour_section("Hair", PAGE_CENTRE_Y - 350, "HairCellTouchDown", HAIR_MATERIALS, "HAIR COLOR"),
+        colour_section("Skin", PAGE_CENTRE_Y - 40, "SkinCellTouchDown", SKIN_MATERIALS, "SKIN COLOR"),
+        colour_section("Hair", PAGE_CENTRE_Y - 260, "HairCellTouchDown", HAIR_MATERIALS, "HAIR COLOR"),
     ])}
 
 

@@ -1,0 +1,45 @@
+#pragma once
+// Shows the dressed character on the clothes page: while the page is open, the main camera stands
+// close in front of the real character (its controller paused), which turns slowly about its up
+// axis; so every redress by the character style manager shows at once. Closing the page puts the
+// camera, its controller and the character's facing back as they were. Lives on the clothes page's
+// root object, so the page's activation is the preview's.
+#include "engine/assets/Reflect.h"
+#include "engine/core/Component.h"
+#include "engine/math/Math.h"
+
+namespace salto {
+
+class Camera;
+class CameraController;
+
+class MenuCharacterPreview : public Component {
+public:
+    void Reflect(Reflector& r) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    bool isShowing() const { return _model != nullptr; }
+    Transform* model() const { return _model; }
+
+private:
+    // Camera pose from the character's feet: ahead of it on the line of jumps, where nothing of
+    // the start stands between, looking back at it, shifted so that it stands in the page's free
+    // left half.
+    Vector3 _cameraOffset{2.6f, 0.55f, 0.9f};
+    Vector3 _cameraEulerAngles{4.0f, -90.0f, 0.0f};
+    float _fieldOfView = 45.0f;
+    float _turnSpeed = 30.0f;  // degrees per second of game time
+
+    Transform* _model = nullptr;
+    Camera* _camera = nullptr;
+    CameraController* _cameraController = nullptr;
+    bool _controllerWasEnabled = false;
+    Vector3 _savedCameraPosition{0};
+    Quaternion _savedCameraRotation{1, 0, 0, 0};
+    float _savedFieldOfView = 60.0f;
+    Quaternion _savedModelRotation{1, 0, 0, 0};
+};
+
+}  // namespace salto
