@@ -2,7 +2,10 @@
 // hair colours, the dressed character, and the choices surviving a restart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/platform/SqlitePreferenceStore.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -10,7 +13,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharacterStyleManager.h"
+#include "game/character/CameraController.h"
 #include "game/ui/ClothesPage.h"
+#include "game/ui/MenuCharacterPreview.h"
+#include "engine/render/Camera.h"
 #include "game/ui/ShopPageFixture.h"
 #include "game/ui/SkillPage.h"
 #include "game/ui/TrickPage.h"
@@ -139,6 +145,32 @@ TEST_F(ClothesPageTest, TheColourCellsAreTheCharactersColours) {
     auto* style = harness->runtime().FindComponent<CharacterStyleManager>();
     EXPECT_EQ(static_cast<int>(page->skinCellRectT().size()), style->skinColorCount());
     EXPECT_EQ(static_cast<int>(page->hairCellRectT().size()), style->hairColorCount());
+}
+
+TEST_F(ClothesPageTest, TheCharacterTurnsBeforeTheCameraWhileThePageIsOpenAndAllIsPutBackAfter) {
+    auto* preview = page->gameObject()->GetComponent<MenuCharacterPreview>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isShowing());
+    Transform* model = preview->model();
+    const Quaternion facing = model->localRotation();
+    harness->Step(30);
+    EXPECT_GT(std::abs(glm::angle(model->localRotation() * glm::inverse(facing))), 0.1f);
+
+    menu->OpenPage(SKILLS_PAGE);
+    EXPECT_FALSE(preview->isShowing());
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 cameraAtRest = camera->transform()->position();
+    EXPECT_LT(glm::length(model->localRotation() - facing), 1e-5f);
+    auto* controller = camera->gameObject()->GetComponentInParent<CameraController>();
+    if (controller) {
+        EXPECT_TRUE(controller->enabled());
+    }
+
+    menu->OpenPage(CLOTHES_PAGE);
+    EXPECT_GT(glm::length(camera->transform()->position() - cameraAtRest), 0.5f);  // moved to the character
+    menu->OpenPage(SKILLS_PAGE);
+    EXPECT_LT(glm::length(camera->transform()->position() - cameraAtRest), 1e-4f);
 }
 
 // Every purchase of the three pages, then a new run on the store re-read from its file.
