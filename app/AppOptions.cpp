@@ -60,7 +60,7 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         std::string error;
         // A switch takes no value: "--headless=0" is refused rather than read as "--headless".
         const bool isSwitch = a == "--help" || a == "-h" || a == "--headless" || a == "--fullscreen" || a == "--menu" ||
-                              a == "--night" || a == "--day";
+                              a == "--night" || a == "--day" || a == "--replays";
         if (isSwitch && hasInline) return a + " takes no value, got '" + value + "'";
         if (a == "--help" || a == "-h") {
             o.help = true;
@@ -99,6 +99,16 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             o.dayTime = a.substr(2);
         } else if (a == "--detail") {
             if (!next(o.detail) || (o.detail != "high" && o.detail != "low")) return "--detail is high or low";
+        } else if (a == "--replay") {
+            if (!next(o.replay) || o.replay.empty()) return "--replay needs a jump file";
+        } else if (a == "--export") {
+            if (!next(o.exportPath) || o.exportPath.empty()) return "--export needs a file name (.gif)";
+        } else if (a == "--gif-width") {
+            if (!next(v)) return "--gif-width needs a width in pixels";
+            if (error = ParseCount(a, v, 16, o.gifWidth); !error.empty()) return error;
+            if (o.gifWidth > 4096) return "--gif-width: " + v + " is too wide (at most 4096)";
+        } else if (a == "--replays") {
+            o.listReplays = true;
         } else {
             bool known = false;
             for (auto& [name, takesValue] : passThrough)
@@ -117,6 +127,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         return "--screenshot needs a window; drop --headless (without a display, run under xvfb-run)";
     if (o.menu && o.level >= 0) return "--menu and --level cannot be used together";
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
+    if (!o.exportPath.empty() && o.replay.empty()) return "--export needs --replay FILE";
+    if (!o.exportPath.empty() && o.headless) return "--export renders pictures and needs a window (run it under xvfb-run)";
     return {};
 }
 
@@ -135,6 +147,10 @@ std::string AppUsage() {
            "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
            "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
            "  --tutorial           start the guided tutorial directly (development entry)\n"
+           "  --replays            list the kept best jumps (level, jump, score, date)\n"
+           "  --replay FILE        play a kept jump in a loop (space pauses, arrows step, Esc quits)\n"
+           "  --export OUT.gif     with --replay: write the jump as an animated GIF at 30 frames/s\n"
+           "  --gif-width N        width of the exported GIF (default 640)\n"
            "  --lang xx            system language override (en, ru, pt, es, it, fr, de)\n"
            "  --screen WxH         window size (headless: the screen size), e.g. 2400x1080\n"
            "  --render WxH         render resolution override\n"

@@ -22,6 +22,10 @@ struct AppOptions {
     std::string dayTime;
     std::string detail;
     bool tutorial = false;  // development entry: start the tutorial directly
+    std::string replay;      // a kept jump file to play in a loop
+    std::string exportPath;  // with replay: write it as an animated GIF instead of showing it
+    int gifWidth = 640;
+    bool listReplays = false;
 };
 
 // Fills `out` from the arguments; returns an error message or "". Device overrides (--lang, --screen,

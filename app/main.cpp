@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppOptions.h"
+#include "app/ReplayMode.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/ClipFactory.h"
@@ -25,6 +26,7 @@
 #include "game/data/GameDatabase.h"
 #include "game/data/SettingsManager.h"
 #include "game/data/WindowSettings.h"
+#include "game/level/BestJumpArchive.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
@@ -87,6 +89,9 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (opt.listReplays) return ListReplays(opt);
+    if (!opt.replay.empty()) return RunReplay(opt);
+
     const auto dataDir = DataDirectory(opt.dataDir);
     auto dataLock = DataDirectoryLock::Acquire(dataDir);
     if (!dataLock.error.empty()) {
@@ -94,6 +99,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto prefs = SqlitePreferenceStore::Open(dataDir);
+    BestJumpArchive::SetDirectory((dataDir / "replays").string());
     Preferences::Use(prefs.store.get());
     ConfigureSound(opt.soundFont, dataDir);
     // Leaderboard scores live beside the progress, in the same file, only when the store could use it.

@@ -4,7 +4,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake ninja-build pkg-config
       libbullet-dev libsdl2-dev libepoxy-dev libglm-dev nlohmann-json3-dev
-      libsqlite3-dev libstb-dev fonts-dejavu-core
+      libsqlite3-dev libstb-dev fonts-dejavu-core zlib1g-dev libgif-dev
       libfluidsynth-dev timgm6mb-soundfont libebur128-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri libegl1 libegl-mesa0)

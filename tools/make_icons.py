@@ -404,6 +404,18 @@ def icon_chevron(direction):
     return glyph(polyline(pts, 0.07))
 
 
+def icon_play():
+    return glyph(polygon([(0.34, 0.22), (0.34, 0.78), (0.78, 0.50)]))
+
+
+def icon_pause():
+    return glyph(union(capsule(0.37, 0.26, 0.37, 0.74, 0.075), capsule(0.63, 0.26, 0.63, 0.74, 0.075)))
+
+
+def icon_close():
+    return glyph(union(capsule(0.28, 0.28, 0.72, 0.72, 0.065), capsule(0.28, 0.72, 0.72, 0.28, 0.065)))
+
+
 def icon_slow_motion():
     # A stopwatch: the button's label says how slow.
     face = subtract(circle(0.5, 0.45, 0.32), circle(0.5, 0.45, 0.25))
@@ -456,6 +468,9 @@ ICONS = {
     "ui/icon_next.png": (96, lambda: icon_chevron(+1)),
     "ui/icon_slow_motion.png": (96, icon_slow_motion),
     "ui/icon_skip.png": (96, icon_skip),
+    "ui/icon_play.png": (96, icon_play),
+    "ui/icon_pause.png": (96, icon_pause),
+    "ui/icon_close.png": (96, icon_close),
     "ui/button_round.png": (128, button_round),
     "ui/panel.png": (64, panel),
 }

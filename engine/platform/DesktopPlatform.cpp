@@ -481,6 +481,7 @@ void DesktopPlatform::EndFrame() {
         }
         _screenshotPath.clear();
     }
+    if (_frameCapture && _renderer) _frameCapture(*_renderer);
     SDL_GL_SwapWindow(_window);
 }
 

@@ -9,6 +9,7 @@
 // suspends the runtime's frames), getting it back resumes it; closing the window asks the runtime to quit. EndFrame writes a requested
 // screenshot and swaps, after vertical sync as the Device sets it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ public:
     // "" until a screenshot failed, then why.
     const std::string& screenshotError() const { return _screenshotError; }
     int framesPresented() const { return _frames; }
+    // Called with every drawn frame before it is shown (exports read the pixels here); empty: none.
+    void SetFrameCapture(std::function<void(const Renderer&)> capture) { _frameCapture = std::move(capture); }
 
     // Sleeps to the Device's target frame rate when vsync is off; returns the real frame time. Out
     // of focus it first waits for an event, up to PAUSED_WAIT_MILLISECONDS.
@@ -120,6 +123,7 @@ private:
     std::string _screenshotPath;
     int _screenshotFrame = 0;
     std::string _screenshotError;
+    std::function<void(const Renderer&)> _frameCapture;
     std::vector<HeldPointer> _held;
     FramePacer _pacer;
     WindowPlacement _windowed;

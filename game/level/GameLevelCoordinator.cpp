@@ -145,6 +145,7 @@ void GameLevelCoordinator::StartGameLevel(int gameLevelIndex, GameMode gameMode,
     _currentGameMode = gameMode;
     _currentGameLevelIndex = gameLevelIndex;
     _currentJumpIndex = 0;
+    _keptJumpCandidate.pending = false;
     _jumpDirectionArrow->gameObject()->SetActive(false);
     // 2.
     if (gameMode == GameMode::Tutorial) {
@@ -313,6 +314,7 @@ void GameLevelCoordinator::Update() {
         GameplayLoadTarget target = _loadTarget;
         _loadTarget = GameplayLoadTarget::None;
         _jumpRecorder->StopRecording();
+        OfferRecordedJump();
         switch (target) {
             case GameplayLoadTarget::RestartCurrentJump:
                 _isCameraFastTranslate = false;

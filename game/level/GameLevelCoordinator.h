@@ -7,7 +7,8 @@
 // The source is split by concern: GameLevelCoordinator.cpp (lifecycle), ...Controls.cpp (jump
 // controls, tricks, slow motion, replay), ...Scoring.cpp (zone test, score, hearts, coins),
 // ...Results.cpp (end of level and the ways out), ...Tutorial.cpp (the guided tutorial's steps,
-// its frozen waits and its way out).
+// its frozen waits and its way out), ...KeptJumps.cpp (the best jumps kept as files).
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -123,6 +124,12 @@ private:
     void ApplyGameplayTimeScale();
     void _gameplayPage_OnLevelRestartButtonTouchDown();
 
+    // Kept jumps (GameLevelCoordinatorKeptJumps.cpp).
+    void NoteRecordingStarted();
+    void NoteKeptJumpCandidate(int jumpIndex, int jumpScore, int flipCount);
+    // After the recording stops: offers a landed classic jump to the best-jump archive.
+    void OfferRecordedJump();
+
     // Controls (GameLevelCoordinatorControls.cpp).
     void _gameplayPageManager_JumpButtonDown();
     void _gameplayPageManager_JumpButtonUp();
@@ -217,6 +224,16 @@ private:
     int _targetSlowMotionMode = 0;
     int _lookDirectionSwapCount = 0;
     bool _isHandstand = false;
+    // The landed classic jump whose recording is still running (it stops when the post-jump delay ends).
+    struct KeptJumpCandidate {
+        bool pending = false;
+        int jumpIndex = 0;
+        int score = 0;
+        int flipCount = 0;
+    };
+    KeptJumpCandidate _keptJumpCandidate;
+    double _recordingStartTime = 0;
+    std::uint64_t _recordingStartFrame = 0;
 };
 
 }  // namespace salto

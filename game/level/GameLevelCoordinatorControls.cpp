@@ -61,6 +61,7 @@ void GameLevelCoordinator::StartJumpRecording() {
                   _currentJumpSettings.jumpType == CharacterJumpType::Straight;
     _jumpRecorder->jumpRecord()->ChangeIsFrameResizeState(resize);
     _jumpRecorder->StartRecording(_cameraJumpLandingPoint, _cameraMinY, _cameraOffset);
+    NoteRecordingStarted();
 }
 
 void GameLevelCoordinator::_character_OnJumped() {

@@ -69,6 +69,7 @@ void GameLevelCoordinator::_character_JumpSuccessful(JumpResult jumpResult) {
         for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->PlayCrackerAnimation();
         int jumpScore = JumpScore(Random::Range(0.0f, SCORE_RANDOM_MAX), jumpResult.height, jumpResult.flipCount);
         _score += jumpScore;
+        NoteKeptJumpCandidate(_currentJumpIndex, jumpScore, jumpResult.flipCount);
         _gameplayPage->UpdateTotalScoreInfo(_score);
         _gameplayPage->ShowJumpResultNotification(
             std::to_string(_currentJumpIndex + 1) + " / " + std::to_string(_jumpCountInCurrentLevel), jumpScore,

@@ -54,6 +54,9 @@ public:
     Vector3 CameraOffset{0.0f};
 
 private:
+    // Saved jumps are read straight into the record's storage, so a loaded jump allocates nothing.
+    friend class JumpFile;
+
     void WriteSlot(int slot);
     int LastFrameIndex() const { return _recordedFrameCount > 0 ? _recordedFrameCount - 1 : 0; }
 

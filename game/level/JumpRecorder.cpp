@@ -77,6 +77,22 @@ void JumpRecorder::LateUpdate() {
     if (_jumpRecordState == JumpRecordState::Record) _jumpRecord->RecordFrame();
 }
 
+void JumpRecorder::PoseFrame(int frameIndex) {
+    if (!_jumpRecord || frameIndex < 0 || frameIndex >= _jumpRecord->recordedFrameCount()) return;
+    // The animated model is posed even from frames sampled from the ragdoll: the lists correspond
+    // index for index. Parents come before their children in the list, so each world rotation
+    // set here is final.
+    const JumpRecordFrame& frame = _jumpRecord->jumpRecordFrames()[static_cast<std::size_t>(frameIndex)];
+    const std::size_t parts = std::min(_characterTransformParts.size(), frame.TransformPartQuaternions.size());
+    if (parts > 0) _characterTransformParts[0]->SetPosition(frame.PelvisPosition);
+    for (std::size_t i = 0; i < parts; ++i) _characterTransformParts[i]->SetRotation(frame.TransformPartQuaternions[i]);
+}
+
+SoundSourceController* JumpRecorder::gameplaySoundSource(int index) const {
+    if (index < 0 || index >= static_cast<int>(_gameplaySoundSources.size())) return nullptr;
+    return _gameplaySoundSources[static_cast<std::size_t>(index)];
+}
+
 void JumpRecorder::ShowFrame() {
     const JumpRecord& record = *_jumpRecord;
     const int c = _frameShownCount;
@@ -86,22 +102,14 @@ void JumpRecorder::ShowFrame() {
         return;
     }
 
-    // The animated model is posed even from frames sampled from the ragdoll: the lists correspond
-    // index for index. Parents come before their children in the list, so each world rotation
-    // set here is final.
-    const JumpRecordFrame& frame = record.jumpRecordFrames()[static_cast<std::size_t>(c)];
-    const std::size_t parts = std::min(_characterTransformParts.size(), frame.TransformPartQuaternions.size());
-    if (parts > 0) _characterTransformParts[0]->SetPosition(frame.PelvisPosition);
-    for (std::size_t i = 0; i < parts; ++i) _characterTransformParts[i]->SetRotation(frame.TransformPartQuaternions[i]);
+    PoseFrame(c);
 
     // At most one cue per frame: a cue due together with another plays a frame later.
     if (_audioEffectShownCount < record.recordedAudioEffectFrameCount()) {
         const JumpRecordAudioEffect& cue = record.audioEffectRecord(_audioEffectShownCount);
         if (c >= cue.JumpFrameIndex) {
-            if (cue.SoundSourceIndex >= 0 && cue.SoundSourceIndex < static_cast<int>(_gameplaySoundSources.size())) {
-                if (SoundSourceController* source = _gameplaySoundSources[static_cast<std::size_t>(cue.SoundSourceIndex)])
-                    source->PlayAudioClip(cue.AudioEffectIndex);
-            }
+            if (SoundSourceController* source = gameplaySoundSource(cue.SoundSourceIndex))
+                source->PlayAudioClip(cue.AudioEffectIndex);
             ++_audioEffectShownCount;
         }
     }

@@ -39,6 +39,13 @@ public:
     // Does nothing without recorded frames.
     void ShowLastRecord();
 
+    // Poses the animated model from recorded frame `frameIndex` (nothing outside the record). The
+    // replay of a saved jump drives the pose with it, frame by frame or paused.
+    void PoseFrame(int frameIndex);
+    // The gameplay source a recorded cue names, or null.
+    SoundSourceController* gameplaySoundSource(int index) const;
+    SmokeAnimationSystem* landingEffect() const { return _landingEffect; }
+
     // Null until Init.
     JumpRecord* jumpRecord() const { return _jumpRecord.get(); }
     JumpRecordState jumpRecordState() const { return _jumpRecordState; }
