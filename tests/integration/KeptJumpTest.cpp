@@ -87,7 +87,7 @@ TEST_F(KeptJump, ALandedJumpIsKeptAndPlaysBackFromItsFile) {
     ASSERT_NE(page, nullptr) << err;
     auto* viewer = page->GetComponent<JumpReplayViewer>();
     ASSERT_EQ(viewer->Begin(info), "");
-    EXPECT_FALSE(harness->runtime().Find("Game/GameplayPage")->activeSelf());
+    EXPECT_FALSE(harness->runtime().Find("Game/GamePages/GameplayPage")->activeSelf());
     harness->Step(10);
     EXPECT_EQ(viewer->currentFrame(), 10);
     const Transform* pelvis = level.coordinator->character()->GetMainPelvisTransform();
