@@ -1,5 +1,7 @@
 #include "engine/platform/Device.h"
 
+#include "engine/platform/CommandLineArgument.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -124,19 +126,12 @@ std::string Device::ApplyOverrides(const std::vector<std::string>& args) {
     std::optional<int> fps;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const CommandLineArgument arg = CommandLineArgument::Split(args[i]);
+        const std::string_view name = arg.name;
         if (name != "--lang" && name != "--screen" && name != "--render" && name != "--vsync" && name != "--fps")
             continue;
-        if (!value) {
-            if (i + 1 >= args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
+        const std::optional<std::string_view> value = arg.TakeValue(args, i);
+        if (!value) return std::string(name) + " needs a value";
 
         if (name == "--lang") {
             language = ParseLanguageCode(*value);

@@ -21,5 +21,13 @@ Text* Label(Runtime& runtime, const char* name, Object* parent, Vector2 position
             int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
             TextAnchor alignment = TextAnchor::MiddleCenter);
 
+// A full-screen overlay canvas as a new root object that survives scene loads, with a backdrop of
+// `backdrop` colour that catches every press so nothing underneath can be touched.
+Object* OverlayCanvas(Runtime& runtime, const char* name, int sortingOrder, Vector2 referenceResolution,
+                      const Color& backdrop);
+// A square close button with a white cross in the upper right corner of `parent`; the caller adds
+// what a click does.
+Object* CloseButton(Runtime& runtime, Object* parent);
+
 }  // namespace UIBuild
 }  // namespace salto

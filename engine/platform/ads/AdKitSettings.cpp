@@ -1,5 +1,7 @@
 #include "engine/platform/ads/AdKitSettings.h"
 
+#include "engine/platform/CommandLineArgument.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -32,23 +34,16 @@ std::string ApplyAdKitOverrides(const std::vector<std::string>& args) {
     std::optional<float> fill;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const CommandLineArgument arg = CommandLineArgument::Split(args[i]);
+        const std::string_view name = arg.name;
         if (name == "--ads-offline") {
-            if (value) return "--ads-offline takes no value, got " + Quoted(*value);
+            if (arg.inlineValue) return "--ads-offline takes no value, got " + Quoted(*arg.inlineValue);
             offline = true;
             continue;
         }
         if (name != "--ads-latency" && name != "--ads-fill") continue;
-        if (!value) {
-            if (i + 1 >= args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
+        const std::optional<std::string_view> value = arg.TakeValue(args, i);
+        if (!value) return std::string(name) + " needs a value";
         if (name == "--ads-latency") {
             latency = ParseNumber(*value, 0.0f, AdKitSettings::MAX_LATENCY_SECONDS);
             if (!latency)

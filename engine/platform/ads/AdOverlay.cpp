@@ -28,16 +28,8 @@ const Color MUTED{0.42f, 0.42f, 0.48f, 1.0f};
 AdOverlay* AdOverlay::Create(Runtime& rt, const AdOverlayOptions& options, std::function<void(bool)> onClosed) {
     const bool rewarded = options.format == AdFormat::Rewarded;
 
-    Object* root = rt.CreateObject(OBJECT_NAME);
-    // A scene load under a playing ad must not take the ad away from the player.
-    rt.DontDestroyOnLoad(root);
-    root->AddComponent<Canvas>()->SetSortingOrder(SORTING_ORDER);
-    root->AddComponent<CanvasScaler>()->SetReferenceResolution(REFERENCE_RESOLUTION);
-    root->AddComponent<RectTransform>();
-
-    // Catches every press, so nothing of the game underneath can be touched while the ad runs.
-    Object* backdrop = UIBuild::Rect(rt, "Backdrop", root, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
-    backdrop->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.82f});
+    // Survives a scene load under a playing ad; nothing of the game underneath can be touched.
+    Object* root = UIBuild::OverlayCanvas(rt, OBJECT_NAME, SORTING_ORDER, REFERENCE_RESOLUTION, {0.0f, 0.0f, 0.0f, 0.82f});
 
     Object* card = UIBuild::Rect(rt, "Card", root, CENTER, CENTER, CENTER, {0, 0}, {960, 600});
     card->AddComponent<Image>()->SetColor({0.97f, 0.97f, 0.99f, 1.0f});
@@ -55,17 +47,10 @@ AdOverlay* AdOverlay::Create(Runtime& rt, const AdOverlayOptions& options, std::
     UIBuild::Label(rt, "Note", card, {0, -20}, {880, 40}, options.note, 24, MUTED);
     Text* countdown = UIBuild::Label(rt, "Countdown", card, {0, -150}, {880, 60}, "", 40, INK);
 
-    Object* close = UIBuild::Rect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
-    close->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.26f, 1.0f});
+    Object* close = UIBuild::CloseButton(rt, card);
     auto* closeButton = close->AddComponent<AdOverlayCloseButton>();
     // Keyboard players close it as they leave any page: Esc, or Enter to go on.
     for (const char* key : {"escape", "return"}) close->AddComponent<KeyboardShortcut>()->SetKey(key);
-    Object* cross = UIBuild::Rect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
-    auto* crossText = cross->AddComponent<Text>();
-    crossText->SetText("\xC3\x97");
-    crossText->SetFontSize(56);
-    crossText->SetAlignment(TextAnchor::MiddleCenter);
-    crossText->SetColor({1, 1, 1, 1});
 
     auto* overlay = root->AddComponent<AdOverlay>();
     overlay->_options = options;

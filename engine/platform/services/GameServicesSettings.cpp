@@ -1,5 +1,7 @@
 #include "engine/platform/services/GameServicesSettings.h"
 
+#include "engine/platform/CommandLineArgument.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -18,23 +20,16 @@ std::string ApplyGameServicesOverrides(const std::vector<std::string>& args) {
     std::optional<float> latency;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-        }
+        const CommandLineArgument arg = CommandLineArgument::Split(args[i]);
+        const std::string_view name = arg.name;
         if (name == "--services-offline") {
-            if (value) return "--services-offline takes no value, got \"" + std::string(*value) + "\"";
+            if (arg.inlineValue) return "--services-offline takes no value, got \"" + std::string(*arg.inlineValue) + "\"";
             offline = true;
             continue;
         }
         if (name != "--services-signin" && name != "--services-latency") continue;
-        if (!value) {
-            if (i + 1 >= args.size()) return std::string(name) + " needs a value";
-            value = args[++i];
-        }
+        const std::optional<std::string_view> value = arg.TakeValue(args, i);
+        if (!value) return std::string(name) + " needs a value";
         if (name == "--services-signin") {
             if (*value != "accept" && *value != "refuse")
                 return "--services-signin is accept or refuse, got \"" + std::string(*value) + "\"";

@@ -34,16 +34,8 @@ const Color ROW_STRIPE{0.12f, 0.14f, 0.2f, 0.06f};
 LeaderboardOverlay* LeaderboardOverlay::Create(Runtime& rt, const std::string& leaderboardId) {
     if (_current) return _current;
 
-    Object* root = rt.CreateObject(OBJECT_NAME);
-    // A scene change behind the screen leaves it up until the player closes it.
-    rt.DontDestroyOnLoad(root);
-    root->AddComponent<Canvas>()->SetSortingOrder(SORTING_ORDER);
-    root->AddComponent<CanvasScaler>()->SetReferenceResolution(REFERENCE_RESOLUTION);
-    root->AddComponent<RectTransform>();
-
-    // Catches every press, so the menu underneath cannot be touched while the screen is up.
-    Object* backdrop = UIBuild::Rect(rt, "Backdrop", root, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
-    backdrop->AddComponent<Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.7f});
+    // Up until the player closes it, also over a scene change; the menu underneath cannot be touched.
+    Object* root = UIBuild::OverlayCanvas(rt, OBJECT_NAME, SORTING_ORDER, REFERENCE_RESOLUTION, {0.0f, 0.0f, 0.0f, 0.7f});
 
     Object* card = UIBuild::Rect(rt, "Card", root, CENTER, CENTER, CENTER, {0, 0}, CARD_SIZE);
     card->AddComponent<Image>()->SetColor(CARD);
@@ -51,17 +43,10 @@ LeaderboardOverlay* LeaderboardOverlay::Create(Runtime& rt, const std::string& l
     UIBuild::Label(rt, "Board", card, {0, 295}, {900, 40}, leaderboardId + " \xC2\xB7 local game services", 26, MUTED);
     Text* status = UIBuild::Label(rt, "Status", card, {0, 0}, {900, 60}, "Loading\xE2\x80\xA6", 40, MUTED);
 
-    Object* close = UIBuild::Rect(rt, "CloseButton", card, {1, 1}, {1, 1}, {1, 1}, {-20, -20}, {88, 88});
-    close->AddComponent<Image>()->SetColor({0.2f, 0.2f, 0.26f, 1.0f});
+    Object* close = UIBuild::CloseButton(rt, card);
     auto* closeButton = close->AddComponent<LeaderboardCloseButton>();
     // Keyboard players close it as they leave any page.
     close->AddComponent<KeyboardShortcut>()->SetKey("escape");
-    Object* cross = UIBuild::Rect(rt, "Label", close, {0, 0}, {1, 1}, CENTER, {0, 0}, {0, 0});
-    auto* crossText = cross->AddComponent<Text>();
-    crossText->SetText("\xC3\x97");
-    crossText->SetFontSize(56);
-    crossText->SetAlignment(TextAnchor::MiddleCenter);
-    crossText->SetColor({1, 1, 1, 1});
 
     auto* overlay = root->AddComponent<LeaderboardOverlay>();
     overlay->_mainThread = std::make_shared<MainThreadQueue>();
