@@ -80,8 +80,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         } else if (a == "--screenshot") {
             if (!next(o.screenshot) || o.screenshot.empty()) return "--screenshot needs a file name";
         } else if (a == "--level") {
-            if (!next(v)) return "--level needs a level number (0 or more)";
-            if (error = ParseCount(a, v, 0, o.level); !error.empty()) return error;
+            if (!next(v)) return "--level needs a level number (1 or more)";
+            if (error = ParseCount(a, v, 1, o.levelNumber); !error.empty()) return error;
         } else if (a == "--menu") {
             o.menu = true;
         } else if (a == "--tutorial") {
@@ -125,7 +125,8 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
     }
     if (o.headless && !o.screenshot.empty())
         return "--screenshot needs a window; drop --headless (without a display, run under xvfb-run)";
-    if (o.menu && o.level >= 0) return "--menu and --level cannot be used together";
+    if ((o.menu ? 1 : 0) + (o.tutorial ? 1 : 0) + (o.levelNumber > 0 ? 1 : 0) > 1)
+        return "--level, --tutorial and --menu cannot be used together";
     if (!o.screenshot.empty() && o.frames == 0) o.frames = 60;
     if (!o.exportPath.empty() && o.replay.empty()) return "--export needs --replay FILE";
     if (!o.exportPath.empty() && o.headless) return "--export renders pictures and needs a window (run it under xvfb-run)";
@@ -141,12 +142,12 @@ std::string AppUsage() {
            "  --content-dir DIR    the game's content (default: the built-in content directory)\n"
            "  --soundfont FILE     General MIDI soundfont for the music (default: the installed one)\n"
            "  --fullscreen         open the window full screen\n"
-           "  --level N            start classic level N directly (development entry)\n"
+           "  --level N            skip the logo and start level N (1 is the first)\n"
            "  --mode classic|freedom  mode for --level\n"
-           "  --menu               open the menu over the last classic level's location\n"
+           "  --tutorial           skip the logo and start the tutorial\n"
+           "  --menu               skip the logo and open the menu\n"
            "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
            "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
-           "  --tutorial           start the guided tutorial directly (development entry)\n"
            "  --replays            list the kept best jumps (level, jump, score, date)\n"
            "  --replay FILE        play a kept jump in a loop (space pauses, arrows step, Esc quits)\n"
            "  --export OUT.gif     with --replay: write the jump as an animated GIF at 30 frames/s\n"

@@ -14,14 +14,16 @@ struct AppOptions {
     std::string contentDir;
     std::string soundFont;  // "" : the first installed one
     std::string screenshot;
-    int level = -1;  // development entry: start this level directly
+    // Shortcuts past the logo: a level, counted from 1 as the game shows it (0: none), the tutorial,
+    // or the menu.
+    int levelNumber = 0;
     std::string mode = "classic";
-    bool menu = false;  // development entry: open the menu instead of a level
+    bool tutorial = false;
+    bool menu = false;
     // The player's choices, set as the levels and settings pages set them (so they are kept):
     // "day" / "night", "high" / "low"; empty leaves them as stored.
     std::string dayTime;
     std::string detail;
-    bool tutorial = false;  // development entry: start the tutorial directly
     std::string replay;      // a kept jump file to play in a loop
     std::string exportPath;  // with replay: write it as an animated GIF instead of showing it
     int gifWidth = 640;

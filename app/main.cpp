@@ -27,10 +27,9 @@
 #include "game/data/SettingsManager.h"
 #include "game/data/WindowSettings.h"
 #include "game/level/BestJumpArchive.h"
+#include "game/flow/Initializer.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
-#include "game/services/AdsManager.h"
-#include "game/services/SocialSystemManager.h"
 
 using namespace salto;
 
@@ -51,7 +50,7 @@ const char* ModeName(GameMode mode) {
 void PrintSummary(Runtime& rt, int frames, const GameLevelCoordinator* level) {
     std::printf("salto: ran %d frames (%.2f s of game time); %zu root objects, %zu components\n", frames,
                 Time::time(), rt.rootObjects().size(), rt.componentCount());
-    if (level)
+    if (level && level->isInit())
         std::printf("salto: level %d (%s), jump %d of %d, %d hearts, score %d\n", level->currentGameLevelIndex() + 1,
                     ModeName(level->currentGameMode()),
                     level->currentJumpIndex() + 1, level->jumpCountInCurrentLevel(), level->lifeCount(), level->score());
@@ -65,6 +64,32 @@ void ConfigureSound(const std::string& requested, const std::filesystem::path& d
     if (!message.empty()) std::fprintf(stderr, "salto: %s\n", message.c_str());
     if (!dataDir.empty()) sound.cacheDirectory = dataDir / ClipFactory::CACHE_SUBDIRECTORY;
     ClipFactory::Configure(sound);
+}
+
+// The command line's shortcuts past the logo: a level (counted from 1), the tutorial or the menu.
+// The progress store is initialised; the start-up sequence has not begun.
+std::string ApplyStartShortcut(Runtime& rt, const AppOptions& opt) {
+    GameStartShortcut shortcut;
+    if (opt.tutorial) {
+        shortcut.target = GameStartShortcut::Target::Tutorial;
+    } else if (opt.menu) {
+        shortcut.target = GameStartShortcut::Target::Menu;
+    } else if (opt.levelNumber > 0) {
+        shortcut.target = GameStartShortcut::Target::Level;
+        shortcut.gameMode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
+        const auto& levels = shortcut.gameMode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom()
+                                                                   : GameDatabase::gameLevels();
+        if (static_cast<std::size_t>(opt.levelNumber) > levels.size())
+            return "there is no " + opt.mode + " level " + std::to_string(opt.levelNumber) + " (levels 1 to " +
+                   std::to_string(levels.size()) + ")";
+        shortcut.levelIndex = opt.levelNumber - 1;
+    } else {
+        return {};
+    }
+    auto* initializer = rt.FindComponent<Initializer>();
+    if (!initializer) return "the start scene has no Initializer";
+    initializer->SetStartShortcut(shortcut);
+    return {};
 }
 
 }  // namespace
@@ -131,7 +156,7 @@ int main(int argc, char** argv) {
             Preferences::Use(nullptr);
             return 1;
         }
-        err = BootGame(rt, assets);
+        err = BootStartUp(rt, assets);
         if (!err.empty()) {
             std::fprintf(stderr, "salto: cannot start: %s\n", err.c_str());
             Preferences::Use(nullptr);
@@ -139,26 +164,13 @@ int main(int argc, char** argv) {
         }
         if (!opt.dayTime.empty()) GameDatabase::ChangeCurrentDayTime(opt.dayTime == "night" ? DayTime::Night : DayTime::Day);
         if (!opt.detail.empty()) SettingsManager::SetHighDetailOnState(opt.detail == "high");
-        // The start-up sequence starts the ad and leaderboard services; until it exists the app does it here.
-        if (auto* ads = rt.FindComponent<AdsManager>()) ads->Initialize();
-        SocialSystemManager::Initialize();
-        SocialSystemManager::Authenticate();
-        // Until the start-up sequence exists the game opens straight into the menu, the tutorial or
-        // a level: the one asked for, or the last classic level the player reached.
-        LevelBootResult started;
-        if (opt.menu) {
-            started.error = StartMenu(rt);
-        } else {
-            int level = opt.level >= 0 ? opt.level : GameDatabase::lastGameLevelStandardIndex();
-            GameMode mode = opt.mode == "freedom" ? GameMode::Freedom : GameMode::Standard;
-            started = opt.tutorial ? StartTutorial(rt) : StartLevel(rt, level, mode);
-            if (started.error.empty()) ShowGamePages(rt);
-        }
-        if (!started.error.empty()) {
-            std::fprintf(stderr, "salto: cannot start: %s\n", started.error.c_str());
+        err = ApplyStartShortcut(rt, opt);
+        if (!err.empty()) {
+            std::fprintf(stderr, "salto: %s\n", err.c_str());
             Preferences::Use(nullptr);
-            return 1;
+            return 2;
         }
+        const auto* level = rt.FindComponent<GameLevelCoordinator>();
 
         int frames = 0;
         if (engine.platform) {
@@ -179,7 +191,7 @@ int main(int argc, char** argv) {
             int n = opt.frames > 0 ? opt.frames : HEADLESS_DEFAULT_FRAMES;
             for (; frames < n && !rt.quitRequested(); ++frames) rt.Frame(HEADLESS_FRAME_TIME);
         }
-        PrintSummary(rt, frames, started.coordinator);
+        PrintSummary(rt, frames, level);
     }
     Preferences::Use(nullptr);
     // The score table's file goes with the store; nothing may write to it after this.

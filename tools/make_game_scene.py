@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""Writes content/scenes/game.json: the objects that live for the whole run beside the locations —
-level coordinator, character, camera, flags, coin, effects, sound sources, recorder, game pages, menu, ads, and the interface manager with its fade canvas.
+"""Writes content/scenes/game.json, the start scene: under its Root, the objects that live for the
+whole run beside the locations — level coordinator, character, camera, flags, coin, effects, sound
+sources, recorder, game pages, menu, ads, the interface manager with its fade canvas, and the scene
+flow (coordinator, start-up sequence, logo and consent panels). The Root makes each of them a
+persistent top-level object when it loads.
 Generated because the recorder lists every bone of the character twice (model and ragdoll); rerun
 after changing the character prefab's skeleton. Standard library only."""
 import json
@@ -28,17 +31,50 @@ GAMEPLAY_SOUNDS_1 = [("audio/coin.json", 1.0)]
 
 # Above the pages (gameplay 10, results 20) and the ad break (900); a shown ad (30000) stays on top.
 FADE_CANVAS_SORTING_ORDER = 1000
+# The start-up panels sit beside the game objects under the Root (their own canvases, below the fade).
+START_PANELS = "/Root/"
 
 
 def sound_source(name, sounds):
     return {"name": name, "components": [
         {"type": "AudioSource", "volume": 1.0},
-        {"type": "SoundSourceController", "_targetAudioSource": {"ref": "/Game/Audio/" + name},
+        {"type": "SoundSourceController", "_targetAudioSource": {"ref": "/Root/Game/Audio/" + name},
          "_sounds": [{"Clip": c, "Volume": v} for c, v in sounds]}]}
 
 
+def flow(g, fl, interface):
+    """The scene flow and the start-up sequence: coordinator, initializer, logo and consent managers."""
+    return {"name": "Flow", "components": [
+        {"type": "Coordinator",
+         "_userInterfaceManager": {"ref": interface},
+         "_gameLevelCoordinator": {"ref": g[:-1]},
+         "_musicSourceController": {"ref": g + "Audio/Music"},
+         "_characterStyleManager": {"ref": g + "Character"},
+         "_cameraController": {"ref": g + "GameCamera"},
+         "_adsManager": {"ref": g + "AdsManager"},
+         "_jumpRecorder": {"ref": g + "JumpRecorder"}},
+        {"type": "Initializer",
+         "_gameDatabaseData": "data/GameDatabase.json",
+         "_audioManager": {"ref": g + "Audio"},
+         "_gameLoadingPanelManager": {"ref": fl + "GameLogo"},
+         "_privacyConfirmationManager": {"ref": fl + "PrivacyConfirmation"},
+         "_userInterfaceManager": {"ref": interface},
+         "_gameCoordinator": {"ref": fl[:-1]},
+         "_adsManager": {"ref": g + "AdsManager"}}],
+        "children": [
+            {"name": "GameLogo", "components": [
+                {"type": "GameLogoPanelManager", "_userInterfaceManager": {"ref": interface},
+                 "_gameLogoPanel": {"ref": START_PANELS + "GameLogoPanel"}}]},
+            {"name": "PrivacyConfirmation", "components": [
+                {"type": "PrivacyConfirmationManager", "_gameLogoPanelManager": {"ref": fl + "GameLogo"},
+                 "_userInterfaceManager": {"ref": interface},
+                 "_privacyAcceptPanel": {"ref": START_PANELS + "PrivacyAcceptPanel"}}]},
+        ]}
+
+
 def main():
-    g = "/Game/"
+    g = "/Root/Game/"
+    fl = "/Root/Flow/"
     audio = {"name": "Audio", "components": [
         {"type": "AudioManager",
          "_musicSourceControllers": [{"ref": g + "Audio/Music"}],
@@ -78,6 +114,7 @@ def main():
         "_gameplayPage": {"ref": g + "GamePages/GameplayPage"},
         "_tutorialPage": {"ref": g + "GamePages/TutorialPage"},
         "_jumpDirectionArrow": {"ref": g + "JumpDirectionArrow"},
+        "_gameCoordinator": {"ref": fl[:-1]},
     }
     ads = {"ref": g + "AdsManager"}
     # The game pages hang under one parent, so the interface manager shows and hides them together.
@@ -100,7 +137,8 @@ def main():
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "Image", "color": [0.02, 0.03, 0.06, 0.0]}]}]}
     canvases = [g + "GamePages/GameplayPage", g + "GamePages/TutorialPage", g + "GamePages/ResultPageCompleted",
-                g + "GamePages/ResultPageFailed", g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas"]
+                g + "GamePages/ResultPageFailed", g + "Menu", g + "AdsManager/AdsBreakCanvas", g + "FadeCanvas",
+                START_PANELS + "GameLogoPanel", START_PANELS + "PrivacyAcceptPanel"]
     interface = {"name": "Interface", "components": [{
         "type": "UserInterfaceManager",
         "_childCanvasScalers": [{"ref": c} for c in canvases],
@@ -108,7 +146,7 @@ def main():
         "_menuPageManager": {"ref": g + "Menu"},
         "_fadeCanvas": {"ref": g + "FadeCanvas"},
         "_obstructionPanel": {"ref": g + "FadeCanvas/ObstructionPanel"}}]}
-    scene = {"objects": [{
+    game = {
         "name": "Game",
         "components": [coordinator],
         "children": [
@@ -126,9 +164,18 @@ def main():
             interface,
             game_pages,
             {"prefab": "prefabs/menu.json", "name": "Menu", "active": False,
-             "overrides": [{"type": "NavigationBar", "object": "NavigationBar", "_adsManager": ads}]},
+             "overrides": [{"type": "NavigationBar", "object": "NavigationBar", "_adsManager": ads},
+                           # Back to the level the in-level menu button paused.
+                           {"type": "TouchListener", "object": "NavigationBar/BackButton",
+                            "OnClick": [{"target": fl[:-1], "component": "Coordinator", "op": "ResumeLevel"}]}]},
             fade_canvas,
-        ]}]}
+        ]}
+    scene = {"objects": [{"name": "Root", "components": [{"type": "Root"}], "children": [
+        game,
+        flow(g, fl, g + "Interface"),
+        {"prefab": "prefabs/game_logo_panel.json", "name": "GameLogoPanel"},
+        {"prefab": "prefabs/privacy_accept_panel.json", "name": "PrivacyAcceptPanel"},
+    ]}]}
     with open(os.path.join(CONTENT, "scenes", "game.json"), "w") as f:
         json.dump(scene, f, indent=1)
         f.write("\n")

@@ -362,7 +362,9 @@ void Runtime::Compact() {
     CompactRoutines();
     // Null out dead components, unlink dead objects, then free them.
     auto dead = [](Component* c) { return c == nullptr || c->_destroyed; };
-    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList, &_joining})
+    // The start queue too: a component destroyed before its first frame (a scene loaded at once right
+    // after another) must not be started from freed memory.
+    for (auto* list : {&_components, &_fixedList, &_updateList, &_lateList, &_joining, &_pendingStart})
         list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     for (auto& o : _objects) {
         if (!o->_destroyed) {

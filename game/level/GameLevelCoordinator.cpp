@@ -9,6 +9,7 @@
 #include "game/data/GameDatabase.h"
 #include "game/data/LocationData.h"
 #include "game/data/TutorialLevelData.h"
+#include "game/flow/Coordinator.h"
 #include "game/level/JumpRecorder.h"
 #include "game/ui/GameplayPage.h"
 #include "game/ui/ResultPageCompleted.h"
@@ -36,6 +37,7 @@ void GameLevelCoordinator::Reflect(Reflector& r) {
     r.Required("_resultPageCompleted", _resultPageCompleted);
     r.Required("_resultPageFailed", _resultPageFailed);
     r.Required("_gameplayPage", _gameplayPage);
+    r.Required("_gameCoordinator", _gameCoordinator);
     r.Required("_tutorialPage", _tutorialPage);
     r.Required("_jumpDirectionArrow", _jumpDirectionArrow);
     r.Check(_flags.size() >= 4, "_flags", "needs the four corner flags of the landing zone");

@@ -34,6 +34,7 @@ class ResultPageCompleted;
 class ResultPageFailed;
 class GameplayPage;
 class TutorialPage;
+class Coordinator;
 
 enum class GameplayLoadTarget : int { None = 0, RestartCurrentJump = 1, LevelFailed = 2, LevelCompleted = 3, LoadMenu = 4 };
 
@@ -189,6 +190,7 @@ private:
     ResultPageCompleted* _resultPageCompleted = nullptr;
     ResultPageFailed* _resultPageFailed = nullptr;
     GameplayPage* _gameplayPage = nullptr;
+    Coordinator* _gameCoordinator = nullptr;
     TutorialPage* _tutorialPage = nullptr;
     Transform* _jumpDirectionArrow = nullptr;
 

@@ -2,6 +2,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/audio/SoundSourceController.h"
 #include "game/data/GameDatabase.h"
+#include "game/flow/Coordinator.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/JumpRecorder.h"
 #include "game/ui/GameplayPage.h"
@@ -41,25 +42,18 @@ void GameLevelCoordinator::LevelCompleted() {
 void GameLevelCoordinator::_resultPage_RetryButtonUp() { StartGameLevel(_currentGameLevelIndex, _currentGameMode, false); }
 
 void GameLevelCoordinator::_resultPage_NextLevelButtonUp() {
-    // The scene-flow coordinator loads the next level's location with a fade; until it exists the
-    // next level starts in place, which is what the development entry needs. A level load forgets
-    // the recorded jump, so the new level's first jump offers no replay of the level before.
-    int next = _currentGameLevelIndex + 1;
-    const auto& list = _currentGameMode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
-    if (next >= static_cast<int>(list.size())) return;
-    _jumpRecorder->ResetRecorder();
-    StartGameLevel(next, _currentGameMode, true);
+    _gameCoordinator->LoadLevel(_currentGameLevelIndex + 1, _currentGameMode);
 }
 
 void GameLevelCoordinator::_resultPage_HomeButtonUp() {
     _jumpRecorder->ResetRecorder();
     ResetCharacterSettings();
-    // Going back to the menu is the scene-flow coordinator's job; without it the level starts over.
-    StartGameLevel(_currentGameLevelIndex, _currentGameMode, false);
+    _gameCoordinator->LoadMenu(_currentGameLevelIndex, false);
 }
 
 void GameLevelCoordinator::_gameplayPage_OnMenuButtonTouchDown() {
-    // The menu over the hidden level comes with the scene-flow coordinator; nothing to do here yet.
+    // The level stays as it is under the menu; the menu's back button resumes it.
+    _gameCoordinator->LoadMenu(_currentGameLevelIndex, true);
 }
 
 }  // namespace salto

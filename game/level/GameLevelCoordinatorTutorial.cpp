@@ -7,6 +7,7 @@
 #include "game/core/Configuration.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/TutorialJumpData.h"
+#include "game/flow/Coordinator.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/JumpRecorder.h"
 #include "game/ui/TutorialPage.h"
@@ -140,11 +141,10 @@ void GameLevelCoordinator::_tutorialPage_SkipTutorialButtonDown() { LeaveTutoria
 
 void GameLevelCoordinator::LeaveTutorial() {
     // The one way out of the tutorial, after its last jump or by skipping it: the menu, with the
-    // last classic level's location behind it. Until the scene flow brings the menu, that classic
-    // level starts here in place (the tutorial plays in the same location).
+    // last classic level's location behind it.
     ResetCharacterSettings();
     _jumpRecorder->ResetRecorder();
-    StartGameLevel(GameDatabase::lastGameLevelStandardIndex(), GameMode::Standard, true);
+    _gameCoordinator->LoadMenu(GameDatabase::lastGameLevelStandardIndex(), false);
 }
 
 }  // namespace salto

@@ -7,11 +7,9 @@
 #include "game/data/GameLevelData.h"
 #include "game/data/LocationData.h"
 #include "game/data/SettingsManager.h"
-#include "game/data/MenuSettingsData.h"
 #include "game/data/TutorialLevelData.h"
+#include "game/flow/Initializer.h"
 #include "game/level/GameLevelCoordinator.h"
-#include "game/services/SocialSystemManager.h"
-#include "game/ui/UserInterfaceManager.h"
 #include "game/world/GameLocation.h"
 #include "game/world/LocationLoader.h"
 
@@ -30,11 +28,13 @@ void PlayMusic(Runtime& rt, const AssetRef<AudioClip>& clip, float volume) {
 
 }  // namespace
 
-std::string BootGame(Runtime& rt, AssetDatabase& assets) {
+std::string BootStartUp(Runtime& rt, AssetDatabase& assets) {
     AssetRef<SceneList> list;
     std::string err = assets.TryLoad<SceneList>(SCENE_LIST_PATH, list);
     if (!err.empty()) return err;
     if (!GameDatabase::isInit()) {
+        // Loaded and checked before any scene, so damaged content stops start-up with its message;
+        // the start scene's Initializer then finds the store ready.
         AssetRef<GameDatabaseData> data;
         err = assets.TryLoad<GameDatabaseData>(GAME_DATABASE_PATH, data);
         if (!err.empty()) return err;
@@ -46,10 +46,14 @@ std::string BootGame(Runtime& rt, AssetDatabase& assets) {
         GameDatabase::Init(data);
     }
     rt.SetSceneList(list->scenes);
-    err = rt.LoadSceneNow(0);
+    return rt.LoadSceneNow(0);
+}
+
+std::string BootGame(Runtime& rt, AssetDatabase& assets) {
+    std::string err = BootStartUp(rt, assets);
     if (!err.empty()) return err;
-    // The game scene's objects live for the whole run; locations come and go behind them.
-    for (Object* root : std::vector<Object*>(rt.rootObjects())) rt.DontDestroyOnLoad(root);
+    // Switched off before its first frame: no logo, consent or menu; the caller starts what it needs.
+    if (auto* initializer = rt.FindComponent<Initializer>()) initializer->SetEnabled(false);
     SettingsManager::Init(rt.FindComponent<AudioManager>());
     return {};
 }
@@ -110,34 +114,6 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
 LevelBootResult StartTutorial(Runtime& rt) {
     // The tutorial keeps the stance it finds; it sets its own jump settings.
     return StartInLocation(rt, GameDatabase::tutorialLevelData()->LocationIndex(), 0, GameMode::Tutorial, false);
-}
-
-std::string StartMenu(Runtime& rt) {
-    auto* ui = rt.FindComponent<UserInterfaceManager>();
-    if (!ui) return "the game scene has no UserInterfaceManager";
-    const auto& levels = GameDatabase::gameLevels();
-    const int last = GameDatabase::lastGameLevelStandardIndex();
-    if (last < 0 || last >= static_cast<int>(levels.size()))
-        return "the last classic level " + std::to_string(last) + " is not one of the game's " +
-               std::to_string(levels.size());
-    std::string err = LoadLevelLocation(rt, *levels[static_cast<std::size_t>(last)].data);
-    if (!err.empty()) return err;
-    ui->Init();
-    ui->EnableMenuPage(false);
-    ui->ShowAll();
-    if (const auto& menu = GameDatabase::menuSettingsData())
-        PlayMusic(rt, menu->backgroundMusic(), menu->backgroundMusicVolume());
-    // Every showing of the menu reports the total score.
-    SocialSystemManager::SendScoreToLeaderboard(GameDatabase::totalScore());
-    return {};
-}
-
-void ShowGamePages(Runtime& rt) {
-    auto* ui = rt.FindComponent<UserInterfaceManager>();
-    if (!ui) return;
-    ui->Init();
-    ui->EnableGamePage();
-    ui->ShowAll();
 }
 
 }  // namespace salto

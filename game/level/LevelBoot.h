@@ -1,8 +1,9 @@
 #pragma once
-// Starts a level, the tutorial or the menu straight from the content, without the start-up sequence:
-// loads the game scene (coordinator, character, camera, props, pages, menu), keeps it for the whole
-// run, loads the location behind it and starts the level or the tutorial, or opens the menu. The
-// app's entries, the integration tests and the jump solver use it.
+// Boots the game's start scene: its Root keeps the game's objects (level coordinator, character,
+// camera, props, pages, interface, menu, scene flow) for the whole run, and locations come and go
+// behind them. BootStartUp leaves the start-up sequence to run (the app, scene-flow tests); BootGame
+// skips it, and StartLevel or StartTutorial then starts a level or the tutorial straight from the
+// content, without menus or fades (level tests, the jump solver, tools).
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ class GameLevelCoordinator;
 class GameLevelData;
 class LocationData;
 
-// The game's scene list: index 0 is the game scene, locations follow (LocationData::sceneIndex).
+// The game's scene list: index 0 is the start scene, locations follow (LocationData::sceneIndex).
 struct SceneList {
     std::vector<std::string> scenes;
     void Reflect(Reflector& r) { r.Required("scenes", scenes); }
@@ -31,8 +32,11 @@ struct LevelBootResult {
     std::string error;  // "" on success
 };
 
-// Initialises the progress store from the content (once per run), installs the scene list and
-// loads the game scene. Returns "" or the error.
+// Initialises the progress store from the content (once per run, after checking it), installs the
+// scene list and loads the start scene, whose Initializer runs the start-up sequence from the first
+// frame on. Returns "" or the error.
+std::string BootStartUp(Runtime& runtime, AssetDatabase& assets);
+// BootStartUp with the start-up sequence switched off, and the settings applied. Returns "" or the error.
 std::string BootGame(Runtime& runtime, AssetDatabase& assets);
 // Loads the location scene of a level through the location loader (replacing the previous location,
 // unless it is the loaded one). Returns "" or the error.
@@ -42,12 +46,6 @@ std::string LoadLevelLocation(Runtime& runtime, const GameLevelData& level);
 std::string StyleLocation(Runtime& runtime, const AssetRef<LocationData>& location);
 // Loads the level's location and starts the level. BootGame must have run.
 LevelBootResult StartLevel(Runtime& runtime, int levelIndex, GameMode mode);
-// Opens the menu over the location of the last classic level the player reached, with the menu's
-// music, and fades the interface in. BootGame must have run. Returns "" or the error.
-std::string StartMenu(Runtime& runtime);
-// Covers the screen at once and fades it in on the game pages, as after a scene change. Does nothing
-// when the game scene has no interface manager.
-void ShowGamePages(Runtime& runtime);
 // Loads the tutorial's location and starts the tutorial. BootGame must have run.
 LevelBootResult StartTutorial(Runtime& runtime);
 

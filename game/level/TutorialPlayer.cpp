@@ -3,6 +3,7 @@
 #include "engine/core/Harness.h"
 #include "engine/ui/UITestInput.h"
 #include "game/character/Character.h"
+#include "game/flow/Coordinator.h"
 #include "game/level/GameLevelCoordinator.h"
 
 namespace salto {
@@ -17,11 +18,14 @@ TutorialJumpOutcome TutorialPlayer::PlayJump(int reactionFrames, const std::func
     });
     auto fellId = character.JumpFailed.Subscribe([&](Vector3) { out.fell = true; });
     const int jumpIndex = _level.currentJumpIndex();
+    const Coordinator* coordinator = rt.FindComponent<Coordinator>();
     bool held = false;
     int shownStep = -1;
     int waited = 0;
     for (int frame = 0; frame < MAX_JUMP_FRAMES; ++frame) {
-        if (_level.currentGameMode() != GameMode::Tutorial || _level.currentJumpIndex() != jumpIndex) {
+        // Moved on: the next jump, or after the last one the way to the menu (or any other screen).
+        const bool leaving = coordinator && coordinator->loadTarget() != GameLoadTarget::None;
+        if (_level.currentGameMode() != GameMode::Tutorial || _level.currentJumpIndex() != jumpIndex || leaving) {
             out.finished = true;
             break;
         }

@@ -30,6 +30,9 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
         {{"--frames", "12abc"}, "--frames needs a whole number"},
         {{"--frames"}, "--frames needs a number"},
         {{"--level", "123456789012"}, "--level: 123456789012 is too large"},
+        {{"--level", "0"}, "--level needs a number of at least 1"},
+        {{"--level", "2", "--tutorial"}, "cannot be used together"},
+        {{"--menu", "--tutorial"}, "cannot be used together"},
         {{"--lang", "xx"}, "--lang is one of en, ru, pt, es, it, fr, de, got 'xx'"},
         {{"--lang=english"}, "--lang is one of"},
         {{"--lang"}, "--lang needs a language code"},
@@ -58,11 +61,12 @@ TEST(AppOptionsTest, InlineAndSeparateValuesMeanTheSame) {
         ASSERT_EQ(Parse(inline_, &a), "");
         ASSERT_EQ(Parse(separate, &b), "");
         EXPECT_EQ(a.frames, 30);
-        EXPECT_EQ(std::tie(a.frames, a.level, a.mode, a.dataDir), std::tie(b.frames, b.level, b.mode, b.dataDir));
+        EXPECT_EQ(std::tie(a.frames, a.levelNumber, a.mode, a.dataDir), std::tie(b.frames, b.levelNumber, b.mode, b.dataDir));
     }
     AppOptions o;
-    EXPECT_EQ(Parse({"--frames", "2147483647", "--level", "0", "--lang", "de"}, &o), "");
+    EXPECT_EQ(Parse({"--frames", "2147483647", "--level", "1", "--lang", "de"}, &o), "");
     EXPECT_EQ(o.frames, 2147483647);
+    EXPECT_EQ(o.levelNumber, 1);  // as the game shows it: the first level
     EXPECT_EQ(Parse({"--screenshot", "shot.png"}, &o), "");
     EXPECT_EQ(o.frames, 60);
 }

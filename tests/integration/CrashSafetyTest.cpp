@@ -35,6 +35,8 @@
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
+#include "game/world/LocationLoader.h"
+#include "integration/FlowBoot.h"
 #include "integration/SolvedLevel0.h"
 
 namespace salto {
@@ -136,10 +138,10 @@ std::string PlayLevelThroughThePages(IPreferenceStore& store, const std::vector<
     {
         Harness h;
         SetUpEngine(h.runtime(), {});
-        error = BootGame(h.runtime(), h.assets());
+        // Through the scene flow, as the app starts a level, so the next-level button goes the real way.
         LevelBootResult started;
-        if (error.empty()) started = StartLevel(h.runtime(), 0, GameMode::Standard);
-        if (error.empty()) error = started.error;
+        started.coordinator = test::BootIntoLevel(h, 0, GameMode::Standard);
+        if (!started.coordinator) error = "the level did not start";
         for (std::size_t j = 0; error.empty() && j < landings.size(); ++j) {
             h.Step(3);
             PagePlayer(h, *started.coordinator->character()).PlayJump(landings[j]);
@@ -150,12 +152,15 @@ std::string PlayLevelThroughThePages(IPreferenceStore& store, const std::vector<
         }
         if (error.empty()) {
             UITestInput::Click(h.runtime(), NEXT_LEVEL_BUTTON);
-            h.Step(3);
-            if (started.coordinator->currentGameLevelIndex() != 1) error = "the next level did not start";
+            if (!h.StepUntil([&] { return started.coordinator->currentGameLevelIndex() == 1; }, 300))
+                error = "the next level did not start";
         }
     }
     GameDatabase::ResetForTests();
     SettingsManager::ResetForTests();
+    AdsManager::ResetForTests();
+        SocialSystemManager::ResetForTests();
+    LocationLoader::ResetForTests();
     Preferences::Use(nullptr);
     Device::Reset();
     Time::SetTimeScale(1.0f);

@@ -18,7 +18,10 @@
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
+#include "game/data/SettingsManager.h"
 #include "game/ui/TouchListener.h"
+#include "game/world/LocationLoader.h"
+#include "integration/FlowBoot.h"
 
 using namespace salto;
 
@@ -36,18 +39,27 @@ protected:
     }
     void TearDown() override {
         harness.reset();
+        AdsManager::ResetForTests();
+        SocialSystemManager::ResetForTests();
+        SettingsManager::ResetForTests();
+        LocationLoader::ResetForTests();
         GameDatabase::ResetForTests();
         Preferences::Use(nullptr);
     }
-    void Start(int levelIndex, GameMode mode) {
+    void Start(int levelIndex, GameMode mode, bool throughSceneFlow = false) {
         harness = std::make_unique<Harness>();
         SetUpEngine(harness->runtime(), {});
         // Never opened: only its key routing is used.
         keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
-        ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
-        LevelBootResult r = StartLevel(harness->runtime(), levelIndex, mode);
-        ASSERT_EQ(r.error, "");
-        level = r.coordinator;
+        if (throughSceneFlow) {
+            level = test::BootIntoLevel(*harness, levelIndex, mode);
+            ASSERT_NE(level, nullptr);
+        } else {
+            ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
+            LevelBootResult r = StartLevel(harness->runtime(), levelIndex, mode);
+            ASSERT_EQ(r.error, "");
+            level = r.coordinator;
+        }
         harness->Step(3);
     }
     void Key(const char* key, bool down) {
@@ -95,7 +107,6 @@ TEST_F(KeyboardPlay, EachKeyOfTheSetUpHoldsItsButtonUntilLetGo) {
         {"s", "JumpSettings/LookDirectionButton"},
         {"f", "JumpSettings/FlipTypeButton"},
         {"q", "JumpSettings/FirstTrickButton"},
-        {"escape", "General/MenuButton"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Shown(std::string(PAGE) + c.button)) << c.button;
@@ -109,6 +120,12 @@ TEST_F(KeyboardPlay, EachKeyOfTheSetUpHoldsItsButtonUntilLetGo) {
             WaitForNextJump();
         }
     }
+    // Esc is the menu button, which puts the menu over the paused level as it goes down.
+    ASSERT_TRUE(Shown(std::string(PAGE) + "General/MenuButton"));
+    Key("escape", true);
+    EXPECT_TRUE(Shown("Game/Menu"));
+    EXPECT_FALSE(Shown(std::string(PAGE) + "General/MenuButton"));
+    Key("escape", false);
 }
 
 TEST_F(KeyboardPlay, SpaceWindsUpAndTakesOffAndOneHoldsTheFirstTrickInFlight) {
@@ -131,7 +148,8 @@ TEST_F(KeyboardPlay, AWholeLevelLandedWithKeysAndTheResultPageLeftWithEnter) {
         ASSERT_TRUE(found.has_value()) << "jump " << inputs.size() + 1;
         inputs.push_back(*found);
     }
-    Start(0, GameMode::Standard);
+    // The next level is loaded by the scene flow.
+    Start(0, GameMode::Standard, true);
     ASSERT_EQ(static_cast<int>(inputs.size()), level->jumpCountInCurrentLevel());
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         KeyPlayer().PlayJump(inputs[j]);
@@ -140,6 +158,7 @@ TEST_F(KeyboardPlay, AWholeLevelLandedWithKeysAndTheResultPageLeftWithEnter) {
     }
     ASSERT_TRUE(Shown(COMPLETED));
     Tap("return");
+    ASSERT_TRUE(harness->StepUntil([&] { return level->currentGameLevelIndex() == 1; }, 60 * 5));
     harness->Step(2);
     EXPECT_FALSE(Shown(COMPLETED));
     EXPECT_EQ(level->currentGameLevelIndex(), 1);

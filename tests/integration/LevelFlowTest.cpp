@@ -26,6 +26,9 @@
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
 #include "game/ui/GameplayPage.h"
+#include "game/data/SettingsManager.h"
+#include "game/world/LocationLoader.h"
+#include "integration/FlowBoot.h"
 #include "integration/SolvedLevel0.h"
 #include "support/AllocationCounter.h"
 
@@ -53,10 +56,9 @@ protected:
         GameDatabase::ResetForTests();
         harness = std::make_unique<Harness>();
         SetUpEngine(harness->runtime(), {});
-        ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
-        LevelBootResult r = StartLevel(harness->runtime(), 0, GameMode::Standard);
-        ASSERT_EQ(r.error, "");
-        level = r.coordinator;
+        // Through the scene flow, as the app starts a level: its exits lead through the coordinator.
+        level = test::BootIntoLevel(*harness, 0, GameMode::Standard);
+        ASSERT_NE(level, nullptr);
         page = harness->runtime().FindComponent<GameplayPage>();
         recorder = harness->runtime().FindComponent<JumpRecorder>();
         ASSERT_NE(page, nullptr);
@@ -64,6 +66,10 @@ protected:
     }
     void TearDown() override {
         harness.reset();
+        AdsManager::ResetForTests();
+        SocialSystemManager::ResetForTests();
+        SettingsManager::ResetForTests();
+        LocationLoader::ResetForTests();
         GameDatabase::ResetForTests();
         Preferences::Use(nullptr);
         Device::Reset();
@@ -100,6 +106,7 @@ TEST_F(LevelFlowTest, NextLevelAfterACompletedLevelOffersNoReplayOfTheLevelBefor
     EXPECT_TRUE(cheered) << "a won level ends on its own clip, with applause";
 
     UITestInput::Click(harness->runtime(), NEXT_LEVEL_BUTTON);
+    ASSERT_TRUE(harness->StepUntil([&] { return level->currentGameLevelIndex() == 1; }, 60 * 5));
     harness->Step(2);
 
     EXPECT_FALSE(Shown(COMPLETED_PAGE));

@@ -19,6 +19,7 @@
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/TutorialLevelData.h"
+#include "game/flow/Coordinator.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/TutorialPlayer.h"
@@ -116,21 +117,17 @@ class TutorialFollowingThePrompts : public TutorialPlay, public ::testing::WithP
 
 }  // namespace
 
-TEST_P(TutorialFollowingThePrompts, EveryJumpLandsAndTheEndLeavesForTheLastClassicLevel) {
+TEST_P(TutorialFollowingThePrompts, EveryJumpLandsAndTheEndLeavesForTheMenu) {
     Boot(SALTO_CONTENT_DIR, GetParam().frameTime);
     GameDatabase::SetLevelCompletedCount(3);
     GameDatabase::ChangeLastLevelStandardIndex(1);
     StartTheTutorial();
     PlayAllJumps(GetParam().reactionFrames);
-    // After the last jump: the classic level last played, stance reset, the tutorial page gone.
-    EXPECT_EQ(level->currentGameMode(), GameMode::Standard);
-    EXPECT_EQ(level->currentGameLevelIndex(), 1);
-    EXPECT_EQ(level->currentJumpIndex(), 0);
+    // After the last jump: on the way to the menu (the scene-flow tests play the whole way), stance reset.
+    EXPECT_EQ(harness->runtime().FindComponent<Coordinator>()->loadTarget(), GameLoadTarget::Menu);
     EXPECT_EQ(level->characterSettings().lookDirection, LookDirection::Back);
     EXPECT_EQ(level->characterSettings().flipType, FlipType::Backflip);
     EXPECT_FALSE(level->isHandstand());
-    EXPECT_FALSE(page->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, TutorialFollowingThePrompts,
@@ -314,7 +311,7 @@ TEST_F(TutorialPlay, TheSkipButtonHidesAtTheFirstTouchAndIsBackAtTheNextJump) {
     EXPECT_FLOAT_EQ(bar(), 0.0f);
 }
 
-TEST_F(TutorialPlay, SkipResetsTheStanceAndLeavesForTheLastClassicLevel) {
+TEST_F(TutorialPlay, SkipResetsTheStanceAndLeavesForTheMenu) {
     Boot();
     // A stance chosen in a classic level before: handstand, frontflip.
     ASSERT_EQ(StartLevel(harness->runtime(), 0, GameMode::Standard).error, "");
@@ -330,13 +327,12 @@ TEST_F(TutorialPlay, SkipResetsTheStanceAndLeavesForTheLastClassicLevel) {
     EXPECT_EQ(level->characterSettings().flipType, FlipType::Backflip);  // the tutorial's own
     UITestInput::Click(harness->runtime(), SKIP_BUTTON);
     harness->Step(2);
-    EXPECT_EQ(level->currentGameMode(), GameMode::Standard);
-    EXPECT_EQ(level->currentGameLevelIndex(), GameDatabase::lastGameLevelStandardIndex());
+    // On the way to the menu (the whole way is played in the scene-flow tests).
+    EXPECT_EQ(harness->runtime().FindComponent<Coordinator>()->loadTarget(), GameLoadTarget::Menu);
     EXPECT_EQ(level->characterSettings().lookDirection, LookDirection::Back);
     EXPECT_EQ(level->characterSettings().flipType, FlipType::Backflip);
     EXPECT_FALSE(level->isHandstand());
     EXPECT_EQ(level->lookDirectionSwapCount(), 0);
-    EXPECT_FALSE(page->gameObject()->activeSelf());
 }
 
 TEST_F(TutorialPlay, TheJumpSettingsAreTheTutorialsWhateverTheSkills) {

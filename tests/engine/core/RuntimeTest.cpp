@@ -334,6 +334,21 @@ TEST_F(Fixture, SceneLoadReplacesObjectsButKeepsPersistentOnes) {
     EXPECT_NE(rt.LoadSceneNow(7), "");
 }
 
+TEST_F(Fixture, ObjectGoneBeforeItsFirstFrameIsNeverStarted) {
+    // A scene loaded at once right after another (boot, then a location) removes objects whose Start
+    // is still queued; the first frame must not start them (under the sanitizers: freed memory).
+    rt.SetSceneList({"start", "location"});
+    rt.SetSceneLoader([](Runtime& r, const std::string& path) {
+        r.CreateObject("from-" + path)->AddComponent<Recorder>(path);
+        return std::string();
+    });
+    ASSERT_EQ(rt.LoadSceneNow(0), "");
+    ASSERT_EQ(rt.LoadSceneNow(1), "");
+    rt.Frame(0.01);
+    EXPECT_EQ(std::find(gLog.begin(), gLog.end(), "start.Start"), gLog.end());
+    EXPECT_NE(std::find(gLog.begin(), gLog.end(), "location.Start"), gLog.end());
+}
+
 namespace {
 // Stands in for the platform: lifts or sets the suspension while polling, as a focus event would,
 // and counts what the later phases of the frame did.
