@@ -47,7 +47,9 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
             a = a.substr(0, eq);
             hasInline = true;
         }
+        bool valueTaken = false;
         auto next = [&](std::string& out) -> bool {
+            valueTaken = true;
             if (hasInline) {
                 out = value;
                 return true;
@@ -58,10 +60,6 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
         };
         std::string v;
         std::string error;
-        // A switch takes no value: "--headless=0" is refused rather than read as "--headless".
-        const bool isSwitch = a == "--help" || a == "-h" || a == "--headless" || a == "--fullscreen" || a == "--menu" ||
-                              a == "--night" || a == "--day" || a == "--replays";
-        if (isSwitch && hasInline) return a + " takes no value, got '" + value + "'";
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--headless") {
@@ -121,7 +119,10 @@ std::string ParseAppOptions(const std::vector<std::string>& args, AppOptions& o)
                     }
                 }
             if (!known) return "unknown option " + args[i];
+            continue;
         }
+        // An option that took no value was a switch: "--headless=0" is refused, not read as "--headless".
+        if (hasInline && !valueTaken) return a + " takes no value, got '" + value + "'";
     }
     if (o.headless && !o.screenshot.empty())
         return "--screenshot needs a window; drop --headless (without a display, run under xvfb-run)";

@@ -1,5 +1,7 @@
 #include "game/level/LevelBoot.h"
 
+#include <exception>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/AudioManager.h"
@@ -40,7 +42,7 @@ std::string BootStartUp(Runtime& rt, AssetDatabase& assets) {
         if (!err.empty()) return err;
         try {
             data->CheckSceneIndices(assets, GAME_DATABASE_PATH, list->scenes.size(), SCENE_LIST_PATH);
-        } catch (const ContentError& e) {
+        } catch (const std::exception& e) {
             return e.what();
         }
         GameDatabase::Init(data);

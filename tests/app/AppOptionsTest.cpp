@@ -38,6 +38,8 @@ TEST(AppOptionsTest, BadCommandLinesAreRefusedWithTheReason) {
         {{"--lang"}, "--lang needs a language code"},
         {{"--headless=0"}, "--headless takes no value"},
         {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--tutorial=1"}, "--tutorial takes no value"},
+        {{"--night=no"}, "--night takes no value"},
         {{"--ads-offline=1"}, "--ads-offline takes no value"},
         {{"--screen"}, "--screen needs a value"},
         {{"--bogus"}, "unknown option --bogus"},
