@@ -1,7 +1,7 @@
 #pragma once
 // How a surface looks: a colour, optionally multiplied by a texture (a PNG, as a sprite reference),
 // lit by the scene's light unless unlit. Content file: {"color": "#d8a080", "texture":
-// "textures/cloth.png", "tiling": [2, 2], "unlit": false}. Materials loaded from content are
+// "textures/cloth.png", "tiling": [2, 2], "unlit": false, "sway": 0}. Materials loaded from content are
 // shared; code that wants its own makes one with std::make_shared<Material>().
 #include <cstdint>
 #include <memory>
@@ -41,6 +41,13 @@ public:
     }
     // Bumped by every change: scenery merged with this material is merged again.
     std::uint32_t version() const { return _version; }
+    // How much the main wind zone bends the surface (0: not at all; about 1 for leaves). It belongs
+    // to the material, so scenery merged by material sways as it did apart.
+    float sway() const { return _sway; }
+    void SetSway(float sway) {
+        _sway = sway < 0 ? 0 : sway;
+        ++_version;
+    }
 
     void Reflect(Reflector& r);
 
@@ -50,6 +57,7 @@ private:
     Vector2 _tiling{1, 1};
     bool _unlit = false;
     std::uint32_t _version = 0;
+    float _sway = 0;
 };
 
 }  // namespace salto

@@ -23,6 +23,8 @@ void SpriteRenderer::Reflect(Reflector& r) {
     r.Field("sortingOrder", _sortingOrder);
     r.Field("flipX", _flipX);
     r.Field("cutout", _cutout);
+    r.Field("sway", _sway);
+    r.Check(_sway >= 0, "sway", "the sway weight must not be negative");
     r.Check(_size.x >= 0 && _size.y >= 0, "size", "sizes must not be negative");
     r.Check(_pixelsPerUnit > 0, "pixelsPerUnit", "pixels per unit must be positive");
 }

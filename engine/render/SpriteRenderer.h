@@ -26,6 +26,9 @@ public:
     void SetSortingOrder(int order) { _sortingOrder = order; }
     bool cutout() const { return _cutout; }
     void SetCutout(bool cutout) { _cutout = cutout; }
+    // How much the main wind zone bends the picture's top edge (grass); 0 keeps it still.
+    float sway() const { return _sway; }
+    void SetSway(float sway) { _sway = sway < 0 ? 0 : sway; }
     bool flipX() const { return _flipX; }
     void SetFlipX(bool flip) { _flipX = flip; }
     // Size of the quad in local units: "size" when given, else the sprite's pixels / pixelsPerUnit
@@ -47,6 +50,7 @@ private:
     int _sortingOrder = 0;
     bool _flipX = false;
     bool _cutout = false;
+    float _sway = 0;
 
     static inline std::vector<SpriteRenderer*> _all;
 };

@@ -26,17 +26,18 @@ WindFrame WindZone::Current() {
     return w;
 }
 
-Vector3 WindZone::SwayOffset(const WindFrame& wind, const Vector3& basePosition, float height, float weight) {
+Vector3 WindZone::SwayOffset(const WindFrame& wind, const Vector3& point, float weight) {
     if (!wind.active || weight <= 0) return Vector3(0);
-    // Kept in step with the mesh shaders' Sway(): neighbours get different phases, so a row of
-    // trees does not move as one; a steady lean plus gusts plus a faster flutter.
-    const float phase = basePosition.x * 0.37f + basePosition.z * 0.23f;
-    const float t = wind.time * wind.frequency * (2.0f * math::PI);
-    const float gust = 0.6f + 0.4f * std::sin(t + phase);
-    const float flutter = wind.turbulence * 0.3f * std::sin(t * 2.7f + phase * 1.7f);
-    const float bend = wind.strength * gust + flutter;
-    return wind.direction * (bend * weight * BEND_PER_METRE * std::max(height, 0.0f));
+    // Kept in step with Sway() in the renderer's mesh shaders: a steady lean, gusts and a faster
+    // flutter, out of phase from place to place.
+    const float phase = point.x * PHASE_PER_METRE_X + point.z * PHASE_PER_METRE_Z;
+    const float t = GustAngle(wind);
+    const float gusts = wind.strength * (LEAN + GUST * std::sin(t + phase));
+    const float flutter = wind.turbulence * FLUTTER * std::sin(t * FLUTTER_RATE + phase * FLUTTER_PHASE);
+    return wind.direction * ((gusts + flutter) * weight * BEND_PER_METRE * std::max(point.y, 0.0f));
 }
+
+float WindZone::GustAngle(const WindFrame& wind) { return wind.time * wind.frequency * (2.0f * math::PI); }
 
 void WindZone::Reflect(Reflector& r) {
     r.Field("windMain", windMain);
