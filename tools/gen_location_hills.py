@@ -65,9 +65,10 @@ def write_json(rel, data, compact=False):
         f.write("\n")
 
 
-def material(name, color=(1, 1, 1, 1), texture=None, repeat=None, unlit=False):
+def material(name, color=(1, 1, 1, 1), texture=None, repeat=None, unlit=False, sway=0):
     """A material file; `repeat` is the size in metres of one texture tile on meshes whose texture
-    coordinates are in metres (the box and roof meshes written here)."""
+    coordinates are in metres (the box and roof meshes written here); `sway` how much the wind
+    bends it."""
     m = {"color": list(color)}
     if texture:
         m["texture"] = f"{SPRITES}/{texture}"
@@ -75,6 +76,8 @@ def material(name, color=(1, 1, 1, 1), texture=None, repeat=None, unlit=False):
         m["tiling"] = [r2(1 / repeat), r2(1 / repeat)]
     if unlit:
         m["unlit"] = True
+    if sway:
+        m["sway"] = sway
     materials[name] = m
     return f"{MATERIALS}/{name}.json"
 
@@ -322,12 +325,27 @@ def define_materials():
     M["plaster_rose"] = material("plaster_rose", (1.0, 0.8, 0.74, 1), "tex_plaster.png", repeat=3)
     M["plaster_sky"] = material("plaster_sky", (0.82, 0.9, 0.98, 1), "tex_plaster.png", repeat=3)
     M["bark"] = material("bark", texture="tex_bark.png")
-    M["leaves"] = material("leaves", texture="tex_leaves.png")
-    M["leaves_light"] = material("leaves_light", (1.15, 1.1, 0.8, 1), "tex_leaves.png")
-    M["pine"] = material("pine", (0.55, 0.8, 0.62, 1), "tex_leaves.png")
+    M["leaves"] = material("leaves", texture="tex_leaves.png", sway=LEAF_SWAY)
+    M["leaves_light"] = material("leaves_light", (1.15, 1.1, 0.8, 1), "tex_leaves.png", sway=LEAF_SWAY)
+    M["pine"] = material("pine", (0.55, 0.8, 0.62, 1), "tex_leaves.png", sway=LEAF_SWAY)
+    M["road"] = material("road", (0.82, 0.74, 0.62, 1), "tex_dirt.png", repeat=2.5)
+    for paint, colour in CAR_PAINTS.items():
+        M["car_" + paint] = material("car_" + paint, colour)
+    M["car_glass"] = material("car_glass", (0.16, 0.2, 0.26, 1))
+    M["car_trim"] = material("car_trim", (0.75, 0.75, 0.74, 1))
+    M["car_tyre"] = material("car_tyre", (0.09, 0.09, 0.1, 1))
+    M["headlight"] = material("headlight", (1.0, 0.95, 0.75, 1), unlit=True)
     M["window_light"] = material("window_light", (1.0, 0.82, 0.45, 1), unlit=True)
     M["lamp_light"] = material("lamp_light", (1.0, 0.9, 0.6, 1), unlit=True)
 
+
+# How much the wind bends leaves and needles, and grass tufts (a sprite's top edge is much lower).
+LEAF_SWAY = 1.0
+GRASS_SWAY = 6.0
+
+# The car's paints: the road gives it one of these at random for each drive.
+CAR_PAINTS = {"red": (0.78, 0.12, 0.1, 1), "blue": (0.12, 0.3, 0.7, 1), "yellow": (0.95, 0.75, 0.15, 1),
+              "white": (0.92, 0.92, 0.9, 1)}
 
 GLASS = (0.22, 0.32, 0.42, 1)
 FRAME = (0.93, 0.91, 0.86, 1)
@@ -897,7 +915,7 @@ def scenery(blocks):
         k += 1
         w = R.uniform(6, 9)
         d = R.uniform(5, 7)
-        items.append(cottage(f"Cottage{k:02d}", x, R.uniform(20, 30), w, d, R.choice(palette), R.choice(roofs),
+        items.append(cottage(f"Cottage{k:02d}", x, R.uniform(ROAD_Z + 6, ROAD_Z + 14), w, d, R.choice(palette), R.choice(roofs),
                              R.choice(SHUTTERS), storeys=R.choice((1, 1, 2))))
         x += R.uniform(22, 34)
     items.append(windmill("Windmill", 62, 50))
@@ -934,7 +952,7 @@ def grass(blocks):
         h = min(w * R.uniform(0.35, 0.5), 0.15 * -z)
         tufts.append(node(f"Tuft{k:03d}", (x, h / 2 - 0.04, z), comps=[{
             "type": "SpriteRenderer", "sprite": f"{SPRITES}/grass_0{R.randint(1, 3)}.png", "size": vec(w, h),
-            "color": DAY["grass"], "flipX": R.random() < 0.5, "cutout": True}]))
+            "color": DAY["grass"], "sway": GRASS_SWAY, "flipX": R.random() < 0.5, "cutout": True}]))
         x += R.uniform(0.9, 2.0)
     for z0 in (3.0,):  # a row behind the course too, seen between structures
         x = X_MIN
@@ -944,7 +962,7 @@ def grass(blocks):
             h = w * 0.5
             tufts.append(node(f"Tuft{k:03d}", (x, h / 2 - 0.04, z0 + R.uniform(-0.4, 0.4)), comps=[{
                 "type": "SpriteRenderer", "sprite": f"{SPRITES}/grass_0{R.randint(1, 3)}.png", "size": vec(w, h),
-                "color": DAY["grass"], "flipX": R.random() < 0.5, "cutout": True}]))
+                "color": DAY["grass"], "sway": GRASS_SWAY, "flipX": R.random() < 0.5, "cutout": True}]))
             x += R.uniform(1.6, 3.2)
     return node("Grass", comps=[{
         "type": "GrassSystem", "_grassSpriteRenderers": [ref(f"Location/Grass/{t['name']}") for t in tufts]}],
@@ -975,6 +993,59 @@ def clouds():
 
 def ref(path):
     return {"ref": path}
+
+
+# The village road runs along x between the trees behind the course and the cottages.
+ROAD_Z = 18.5
+ROAD_WIDTH = 3.2
+CAR_SPEED = 10.0
+CAR_ROAD_MARGIN = 40  # the car appears and leaves this far beyond the course's ends
+
+
+def car():
+    """A small car whose front is its local -x: the road turns it so that -x points the way it goes.
+    The body takes the paint; the headlights glow only by night."""
+    kids = [
+        node("Cabin", (0.35, 1.38, 0), comps=[renderer(M["car_glass"], shape="box", size=[2.1, 0.62, 1.62])]),
+        node("Roof", (0.35, 1.72, 0), comps=[renderer(M["car_trim"], shape="box", size=[2.2, 0.08, 1.7])]),
+        node("BumperFront", (-2.02, 0.5, 0), comps=[renderer(M["car_trim"], shape="box", size=[0.08, 0.18, 1.8])]),
+        node("BumperBack", (2.02, 0.5, 0), comps=[renderer(M["car_trim"], shape="box", size=[0.08, 0.18, 1.8])]),
+    ]
+    for i, (x, z) in enumerate([(-1.3, -0.85), (1.3, -0.85), (-1.3, 0.85), (1.3, 0.85)]):
+        kids.append(node(f"Wheel{i + 1}", (x, 0.36, z), (90, 0, 0),
+                         comps=[renderer(M["car_tyre"], shape="cylinder", radius=0.36, height=0.28)]))
+    for side in (-1, 1):
+        kids.append(node(f"Lamp{'L' if side < 0 else 'R'}", (-2.0, 0.8, side * 0.6),
+                         comps=[renderer(M["car_trim"], shape="box", size=[0.06, 0.18, 0.34], shadows=False)]))
+        kids.append(node(f"TailLight{'L' if side < 0 else 'R'}", (2.0, 0.8, side * 0.65),
+                         comps=[renderer((0.7, 0.08, 0.06, 1), shape="box", size=[0.06, 0.16, 0.28], shadows=False)]))
+    glow = [node(f"Glow{'L' if side < 0 else 'R'}", (-2.04, 0.8, side * 0.6),
+                 comps=[renderer(M["headlight"], shape="box", size=[0.04, 0.16, 0.32], shadows=False)])
+            for side in (-1, 1)]
+    kids.append(node("Headlights", active=False, children=glow))
+    body = renderer(M["car_red"], shape="box", size=[4.0, 0.72, 1.8])
+    # The body's box sits 0.34 above the car's origin (the road), under the cabin.
+    return node("Car", children=[node("Body", (0, 0.7, 0), comps=[body])] + kids, active=False)
+
+
+def car_road():
+    left = [X_MIN - CAR_ROAD_MARGIN, 0, ROAD_Z]
+    right = [X_MAX + CAR_ROAD_MARGIN, 0, ROAD_Z]
+    length = X_MAX - X_MIN + 2 * CAR_ROAD_MARGIN + 40
+    road = node("Road", ((X_MIN + X_MAX) / 2, 0.015, ROAD_Z),
+                comps=[renderer(M["road"], box_mesh(length, 0.03, ROAD_WIDTH), shadows=False)])
+    manager = {
+        "type": "CarRoadManager",
+        "_carTransform": ref("Location/CarRoad/Car"),
+        "_carMeshRenderer": ref("Location/CarRoad/Car/Body"),
+        "_carMaterials": [M["car_" + paint] for paint in CAR_PAINTS],
+        "_carSpeed": CAR_SPEED,
+        "_carStartPositionLeft": vec(*left),
+        "_carStartPositionLeftQuaternion": [0, 180, 0],
+        "_carStartPositionRight": vec(*right),
+        "_carStartPositionRightQuaternion": [0, 0, 0],
+    }
+    return node("CarRoad", comps=[manager], children=[road, car()])
 
 
 def build():
@@ -1010,6 +1081,7 @@ def build():
         course,
         scenery(blocks),
         grass(blocks),
+        car_road(),
     ]
     # The day look is the scene's own: night objects start hidden, and the location shows them.
     night = [node("Moon", (300, 260, 900), comps=[{
@@ -1031,7 +1103,8 @@ def build():
         "_mountainsRenderer": ref("Location/Mountains"),
         "_cloudMovementSystem": ref("Location/Clouds"),
         "_gameObjectsForDay": [ref(f"Location/DayObjects/{o['name']}") for o in day_objects[0]["children"]],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night_objects[0]["children"]],
+        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night_objects[0]["children"]]
+        + [ref("Location/CarRoad/Car/Headlights")],
         "_grassSystem": ref("Location/Grass"),
         "_windZone": ref("Location/WindZone"),
     }

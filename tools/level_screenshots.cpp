@@ -1,6 +1,8 @@
 // Plays classic level 1 in a window with the solver's sequences through the page's buttons and
 // writes screenshots along the way: before the first jump, in flight, the landing notification and
 // the completed page. Run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" level_screenshots DIR
+// [--night] [--detail low]; a look other than day with high detail adds it to the file names
+// ("jump_flight_night_low.png"), so the looks can be compared shot for shot.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/Preferences.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/SettingsManager.h"
 #include "game/data/GameLevelData.h"
 #include "game/data/LocationData.h"
 #include "game/level/GameLevelCoordinator.h"
@@ -36,7 +39,23 @@ bool Shoot(Harness& h, DesktopPlatform& p, const std::string& path, int after) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir = argc > 1 ? argv[1] : ".";
+    std::string dir = ".";
+    bool night = false, lowDetail = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--night") {
+            night = true;
+        } else if (a == "--detail" && i + 1 < argc && (std::string(argv[i + 1]) == "low" || std::string(argv[i + 1]) == "high")) {
+            lowDetail = std::string(argv[++i]) == "low";
+        } else if (a.rfind("--", 0) == 0) {
+            std::fprintf(stderr, "usage: level_screenshots [DIR] [--night] [--detail low|high]\n");
+            return 2;
+        } else {
+            dir = a;
+        }
+    }
+    const std::string look = std::string(night ? "_night" : "") + (lowDetail ? "_low" : "");
+    auto shot = [&](const char* name) { return dir + "/" + name + look + ".png"; };
     Preferences::Use(nullptr);
     std::vector<JumpInput> inputs;
     for (const auto& in : JumpSolver::SolveLevel(GameMode::Standard, 0, JumpSolver::LandsInZone))
@@ -53,29 +72,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_screenshots: %s\n", err.c_str());
         return 1;
     }
+    GameDatabase::ChangeCurrentDayTime(night ? DayTime::Night : DayTime::Day);
+    SettingsManager::SetHighDetailOnState(!lowDetail);
     LevelBootResult level = StartLevel(h.runtime(), 0, GameMode::Standard);
     if (!level.coordinator) {
         std::fprintf(stderr, "level_screenshots: %s\n", level.error.c_str());
         return 1;
     }
     DesktopPlatform& p = *engine.platform;
-    bool ok = Shoot(h, p, dir + "/level_start.png", 30);
+    bool ok = Shoot(h, p, shot("level_start"), 30);
     PagePlayer player(h, *level.coordinator->character());
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (j == 0) {
             // The flight of the first jump: press, then shoot part-way through.
             JumpInput in = inputs[j];
             int flightFrame = (in.releaseFrame > 0 ? in.releaseFrame : 110) + 22;
-            p.RequestScreenshot(dir + "/jump_flight.png", p.framesPresented() + flightFrame);
+            p.RequestScreenshot(shot("jump_flight"), p.framesPresented() + flightFrame);
             player.PlayJump(in);
             if (!p.screenshotError().empty()) ok = false;
-            ok = Shoot(h, p, dir + "/landing_notification.png", 20) && ok;
+            ok = Shoot(h, p, shot("landing_notification"), 20) && ok;
         } else {
             player.PlayJump(inputs[j]);
         }
         h.StepUntil([&] { return level.coordinator->loadTarget() == GameplayLoadTarget::None; }, 600);
         h.Step(3);
     }
-    ok = Shoot(h, p, dir + "/level_completed.png", 20) && ok;
+    ok = Shoot(h, p, shot("level_completed"), 20) && ok;
     return ok ? 0 : 1;
 }
