@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes content/prefabs/menu.json: the menu canvas with its navigation bar, the leaderboard button,
+"""Writes content/prefabs/menu.json: the menu canvas with its sliding background, its navigation bar, the leaderboard button,
 the rewarded-video button and the five page slots (levels, skills, tricks, clothes, settings). Each
 page is a prefab of its own in content/prefabs/menu/, written by hand, so a page grows there without
 touching the frame. Standard library only.
@@ -141,6 +141,8 @@ def main():
         {"name": "Label", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [45, 0], [-110, 0]),
                                           text("+ 25", 48, bold=True)]},
     ]}
+    # The sliding landscape behind the pages (tools/gen_menu_background.py).
+    background = {"prefab": "prefabs/menu_background.json", "name": "Background"}
     pages = {"name": "Pages", "components": [rect([0, 0], [1, 1], [0.5, 0], [0, 0], [0, -BAR_HEIGHT])],
              "children": [{"prefab": p[1], "name": p[0], "active": False} for p in PAGES]}
     menu = {"root": {"name": "Menu", "components": [
@@ -150,7 +152,7 @@ def main():
         {"type": "MenuPageManager",
          "_navigationBar": {"ref": "NavigationBar"},
          "_menuPages": [{"ref": "Pages/" + p[0]} for p in PAGES]},
-    ], "children": [pages, bar, reward]}}
+    ], "children": [background, pages, bar, reward]}}
     with open(os.path.join(CONTENT, "prefabs", "menu.json"), "w") as f:
         json.dump(menu, f, indent=1)
         f.write("\n")
