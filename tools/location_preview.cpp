@@ -4,11 +4,13 @@
 //
 //   location_preview [--level N] [--mode classic|freedom] [--jump J | --all] [--out FILE | --dir DIR]
 //                    [--night] [--no-ui] [--hold SECONDS] [--fly SECONDS] [--wide] [--screen WxH]
+//                    [--car-at X]
 //
 // --all writes one picture per jump of the level (DIR/level<N>_jump<J>.png). --hold presses the jump
 // button and waits (wind-up, bar swing); --fly releases it after --hold and waits again in the air.
-// --wide pulls the camera back to show the whole level. --night applies the location's night look the
-// way the location object will, by the names of its objects.
+// --wide pulls the camera back to show the whole level. --night shows the location's night look, as
+// the player's choice of night does. --car-at X shows the location's road car at x = X, where a drive
+// of its own would bring it now and then.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,9 +27,7 @@
 #include "engine/platform/MemoryPreferenceStore.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Time.h"
 #include "game/character/CameraController.h"
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
@@ -35,6 +35,7 @@
 #include "game/data/LocationData.h"
 #include "game/level/GameLevelCoordinator.h"
 #include "game/level/LevelBoot.h"
+#include "game/world/CarRoadManager.h"
 
 using namespace salto;
 
@@ -52,6 +53,8 @@ struct Options {
     bool wide = false;
     double hold = 0;
     double fly = 0;
+    bool showCar = false;
+    float carX = 0;
 };
 
 // The frame a real run would draw: step at the display rate.
@@ -62,31 +65,18 @@ void Fail(const std::string& message) {
     std::exit(1);
 }
 
-void SetSpriteColors(Object* parent, const Color& c) {
-    if (!parent) return;
-    for (Transform* child : parent->transform().children())
-        if (auto* s = child->gameObject()->GetComponent<SpriteRenderer>()) s->SetColor(c);
-}
-
-// What the location object does for the night (light, fog, sky, mountains, clouds, day and night
-// objects, grass), found by the names the scene gives them.
-void ApplyNight(Runtime& rt, const LocationData& d) {
-    if (auto* sun = rt.FindComponent<Light>()) {
-        sun->SetColor(d.lightColorNight());
-        sun->SetIntensity(d.lightIntensiveNight());
-    }
-    RenderSettings::SetFogColor(d.fogColorNight());
-    if (auto* sky = rt.Find("Location/Sky"); sky && d.skySpriteNight())
-        sky->GetComponent<SpriteRenderer>()->SetSprite(d.skySpriteNight());
-    if (auto* m = rt.Find("Location/Mountains")) {
-        auto* r = m->GetComponent<SpriteRenderer>();
-        r->SetColor(d.mountainsColorNight());
-        if (d.mountainsSpriteNight()) r->SetSprite(d.mountainsSpriteNight());
-    }
-    SetSpriteColors(rt.Find("Location/Clouds"), d.cloudsColorNight());
-    if (auto* o = rt.Find("Location/DayObjects")) o->SetActive(false);
-    if (auto* o = rt.Find("Location/NightObjects")) o->SetActive(true);
-    SetSpriteColors(rt.Find("Location/Grass"), d.grassColorNight());
+// Lets the road's first wait run out quickly, stops the car on its road and moves it to x.
+void ShowCar(Runtime& rt, float x) {
+    auto* road = rt.FindComponent<CarRoadManager>();
+    Object* car = rt.Find("Location/CarRoad/Car");
+    if (!road || !car) Fail("the location has no car road");
+    road->_carSpeed = 0;
+    const float timeScale = Time::timeScale();
+    Time::SetTimeScale(20);
+    for (int i = 0; i < 1000 && road->carRoadState() == CarRoadState::WaitForMoving; ++i) rt.Frame(FRAME);
+    Time::SetTimeScale(timeScale);
+    const Vector3 p = car->transform().localPosition();
+    car->transform().SetLocalPosition({x, p.y, p.z});
 }
 
 // Places the character, flags, coin and camera for a jump as the level coordinator does.
@@ -161,6 +151,7 @@ int main(int argc, char** argv) {
         else if (a == "--wide") opt.wide = true;
         else if (a == "--hold" && more) opt.hold = std::atof(args[++i].c_str());
         else if (a == "--fly" && more) opt.fly = std::atof(args[++i].c_str());
+        else if (a == "--car-at" && more) opt.showCar = true, opt.carX = static_cast<float>(std::atof(args[++i].c_str()));
         else if (a == "--screen" && more) ++i;  // read by Device below
         else Fail("unknown argument '" + a + "'");
     }
@@ -184,13 +175,14 @@ int main(int argc, char** argv) {
         if (!engine.error.empty()) Fail(engine.error);
         err = BootGame(rt, assets);
         if (!err.empty()) Fail(err);
+        GameDatabase::ChangeCurrentDayTime(opt.night ? DayTime::Night : DayTime::Day);
         LevelBootResult started = StartLevel(rt, opt.level, opt.mode);
         if (!started.error.empty()) Fail(started.error);
         rt.Frame(0);
+        if (opt.showCar) ShowCar(rt, opt.carX);
 
         const auto& levels = opt.mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
         const GameLevelData& level = *levels[static_cast<std::size_t>(opt.level)].data;
-        if (opt.night) ApplyNight(rt, *GameDatabase::locations()[static_cast<std::size_t>(level.locationNumber())]);
         if (opt.noUi)
             if (Object* page = rt.Find("Game/GamePages/GameplayPage")) page->SetActive(false);
 
