@@ -148,7 +148,7 @@ std::string AppUsage() {
            "  --tutorial           skip the logo and start the tutorial\n"
            "  --menu               skip the logo and open the menu\n"
            "  --night, --day       show the levels by night or by day (kept, like the choice in the menu)\n"
-           "  --detail high|low    high detail (shadows, swaying trees and grass) on or off (kept)\n"
+           "  --detail high|low    high detail (shadows and wind) on or off (kept)\n"
            "  --replays            list the kept best jumps (level, jump, score, date)\n"
            "  --replay FILE        play a kept jump in a loop (space pauses, arrows step, Esc quits)\n"
            "  --export OUT.gif     with --replay: write the jump as an animated GIF at 30 frames/s\n"
