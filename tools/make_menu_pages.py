@@ -104,7 +104,7 @@ def levels_page():
         path = "Views/View%d" % k
         views.append(obj("View%d" % k, [
             rect([x, y], VIEW_SIZE),
-            image(PANEL, [0, 0, 0, 0.35]),
+            image(PANEL, [0.1, 0.12, 0.2, 1]),
             *touch(path, "GameLevelsPage", "touchDown", "LevelViewDown", k),
             {"type": "GameLevelView",
              "_viewBackgroundImage": {"ref": path + "/Icon"},
@@ -242,8 +242,8 @@ def settings_page():
     close = obj("CloseButton", [rect([0, 60], [236.5, 100], (0.5, 0)), image(PANEL, BUTTON),
                                 *touch("LanguagePanel/Card/CloseButton", "LanguageSelectionPanel", "touchUp", "ClosePanel", key="escape",
                                        target="LanguagePanel")], [
-        icon("sprites/ui/menu_close.png", 60, (-57.60005, 0)),
-        obj("Label", [rect([19.79991, 0], [150, 90]), text("BACK", 42)]),
+        icon("sprites/ui/menu_close.png", 44, (-57.60005, 0)),
+        obj("Label", [rect([19.79991, 0], [150, 90]), text("BACK", 36)]),
     ])
     panel = obj("LanguagePanel", [
         stretch(), image(None, [0, 0, 0, 0.55]),
@@ -256,7 +256,7 @@ def settings_page():
          "_closePanelButtonRectT": {"ref": "LanguagePanel/Card/CloseButton"},
          "_closePanelButtonTextRectT": {"ref": "LanguagePanel/Card/CloseButton/Label"},
          "_closePanelButtonIconRectT": {"ref": "LanguagePanel/Card/CloseButton/Icon"}},
-    ], [obj("Card", [rect([0, 0], [1100, 800]), image(PANEL, [0.05, 0.07, 0.13, 0.95])], [
+    ], [obj("Card", [rect([0, 0], [1100, 800]), image(PANEL, [0.05, 0.07, 0.13, 1])], [
         obj("Title", [rect([0, -70], [900, 90], (0.5, 1)), text("LANGUAGE", 58)]),
         obj("Languages", [rect([0, 20], [0, 0])], lang_buttons),
         close,
