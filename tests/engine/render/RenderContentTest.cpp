@@ -1,5 +1,6 @@
 // Render components and assets read from content files; composite bodies bound to their bones.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,8 @@ class RenderContent : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
-              ("salto_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("salto_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         Write("materials/skin.json", R"({"color": "#e0b090"})");

@@ -1,5 +1,6 @@
 // Desktop platform pieces that need no window: frame pacing, key names, PNG writing, audio device.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <stb_image.h>
 
@@ -48,7 +49,8 @@ TEST(RenderKeyboardShortcut, KeyNamesAreCheckedAndStoredInLowerCase) {
 }
 
 TEST(RenderScreenshot, WritesTheRowsAsGivenAndReportsAnUnwritablePath) {
-    auto path = std::filesystem::temp_directory_path() / "salto_render_shot.png";
+    // The process id keeps two test runs on one machine from writing the same file.
+    auto path = std::filesystem::temp_directory_path() / ("salto_render_shot_" + std::to_string(::getpid()) + ".png");
     // 2 x 2: top row red, green; bottom row blue, white (half transparent: written opaque).
     std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
     std::string err;
