@@ -167,7 +167,11 @@ def main():
              "overrides": [{"type": "NavigationBar", "object": "NavigationBar", "_adsManager": ads},
                            # Back to the level the in-level menu button paused.
                            {"type": "TouchListener", "object": "NavigationBar/BackButton",
-                            "OnClick": [{"target": fl[:-1], "component": "Coordinator", "op": "ResumeLevel"}]}]},
+                            "OnClick": [{"target": fl[:-1], "component": "Coordinator", "op": "ResumeLevel"}]},
+                           # The bar's "+ 25" button plays a rewarded video when one is ready.
+                           {"type": "TouchListener", "object": "AdRewardVideoButton",
+                            "OnClick": [{"target": g + "AdsManager", "component": "AdsManager",
+                                         "op": "ShowRewardVideoAd"}]}]},
             fade_canvas,
         ]}
     scene = {"objects": [{"name": "Root", "components": [{"type": "Root"}], "children": [

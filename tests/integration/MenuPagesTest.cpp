@@ -51,7 +51,11 @@ protected:
         Device::SetScreenSize(1920, 1080);
         Preferences::Use(&store);
         ResetRunState();
-        AdsManager::SetAdsFactoryForTests([] { return std::make_unique<test::FakeAds>(); });
+        AdsManager::SetAdsFactoryForTests([this] {
+            auto fake = std::make_unique<test::FakeAds>();
+            ads = fake.get();
+            return fake;
+        });
         Browser::SetLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;
@@ -117,6 +121,7 @@ protected:
     UserInterfaceManager* ui = nullptr;
     Coordinator* coordinator = nullptr;
     std::vector<std::vector<std::string>> launched;
+    test::FakeAds* ads = nullptr;
 };
 
 }  // namespace
@@ -287,6 +292,24 @@ TEST_F(MenuPages, ReplayTutorialStartsTheTutorialThroughTheCoordinator) {
     UITestInput::Release(harness->runtime(), button);
     harness->Step(1);
     EXPECT_EQ(coordinator->loadTarget(), GameLoadTarget::Tutorial);
+}
+
+TEST_F(MenuPages, TheBarsRewardButtonPlaysARewardedVideo) {
+    BootToMenu(LEVELS_PAGE);
+    ASSERT_NE(ads, nullptr);
+    ads->rewardedReady = true;
+    auto* manager = harness->runtime().FindComponent<AdsManager>();
+    ASSERT_TRUE(harness->StepUntil([&] { return manager->isRewardedVideoReady(); }, 60 * 60 * 5));
+    // The bar decides on its reward button when it is shown.
+    Object* bar = harness->Find("Game/Menu/NavigationBar");
+    bar->SetActive(false);
+    bar->SetActive(true);
+    harness->Step(2);
+    const std::string button = "Game/Menu/AdRewardVideoButton";
+    ASSERT_TRUE(Shown(button));
+    Click(button);
+    harness->Advance(3.0);  // the ad break's panel comes first
+    EXPECT_EQ(ads->rewardedShows, 1);
 }
 
 }  // namespace salto
