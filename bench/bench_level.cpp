@@ -1,3 +1,5 @@
+// Loading a location scene into a booted game, with a fresh asset database each time, so its meshes,
+// materials and pictures are read from disk (argument: the location's index; goal under 200 ms).
 // A whole classic level simulated headless, played through the gameplay page with the solver's
 // sequences: game seconds simulated per wall second (counter "game_s_per_s"; goal at least 500).
 #include <benchmark/benchmark.h>
@@ -13,6 +15,7 @@
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
+#include "game/world/LocationLoader.h"
 
 using namespace salto;
 
@@ -55,5 +58,29 @@ static void BM_ClassicLevelHeadless(benchmark::State& state) {
     state.counters["completed"] = completed;
 }
 BENCHMARK(BM_ClassicLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_LocationSceneLoad(benchmark::State& state) {
+    const int location = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+        auto h = std::make_unique<Harness>();
+        SetUpEngine(h->runtime(), {});
+        BootGame(h->runtime(), h->assets());
+        if (location >= static_cast<int>(GameDatabase::locations().size())) {
+            state.SkipWithError("no such location");
+            break;
+        }
+        state.ResumeTiming();
+        const std::string err = LocationLoader::LoadLocationNow(location);
+        state.PauseTiming();
+        if (!err.empty()) state.SkipWithError(err.c_str());
+        h.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LocationSceneLoad)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -613,15 +613,14 @@ def watchtower(name, x, top, direction):
     return node(name, children=kids)
 
 
-def bar_frame(name, x, bar_y):
-    """The horizontal bar on its posts, on a low stone base kept clear of the swing. The posts stand
-    well apart, so the one nearer the camera does not hide the swinging body, and only the far one
-    is guyed."""
+def bar_frame(name, x, bar_y, base_top=1.5, base_mat=None):
+    """The horizontal bar on its posts, on a stone base kept clear of the swing (low here; a rooftop
+    elsewhere). The posts stand well apart, so the one nearer the camera does not hide the swinging
+    body, and only the far one is guyed."""
     post_z = 2.4
-    base_top = 1.5
     kids = [
         solid(name + "Base", x - 3.2, x + 1.6, base_top, -2.8, 2.8, [
-            tbox("Stone", (0, base_top / 2, 0), (4.8, base_top, 5.6), M["stone"]),
+            tbox("Stone", (0, base_top / 2, 0), (4.8, base_top, 5.6), base_mat or M["stone"]),
             tbox("Coping", (0, base_top - 0.06, 0), (4.9, 0.12, 5.7), M["stone_warm"]),
         ]),
         node(name + "Bar", (x, bar_y, 0), tag="Untagged", layer=LEVEL_LAYER, comps=[collider((0.09, 0.09, 2 * post_z))],
