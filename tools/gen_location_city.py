@@ -326,18 +326,10 @@ def build():
     }
     scene = {"objects": [node("Location", comps=[location], children=objects)]}
     h.write_json(SCENE, scene)
-    # Only what the scene uses is written, and the folders hold nothing else.
+    # Only the materials the scene uses are written (the Hills' list holds more).
     text = json.dumps(scene)
     used = {n: m for n, m in h.materials.items() if f"{h.MATERIALS}/{n}.json" in text}
-    for folder, keep in ((h.MESHES, set(h.meshes_written)), (h.MATERIALS, {f"{h.MATERIALS}/{n}.json" for n in used})):
-        path = os.path.join(h.CONTENT, folder)
-        for f in os.listdir(path) if os.path.isdir(path) else []:
-            if f.endswith(".json") and f"{folder}/{f}" not in keep:
-                os.remove(os.path.join(path, f))
-    for rel, data in h.meshes_written.items():
-        h.write_json(rel, data, compact=True)
-    for name, data in used.items():
-        h.write_json(f"{h.MATERIALS}/{name}.json", data)
+    h.write_assets(used)
     objects_written = text.count('"name"')
     print(f"{SCENE}: {objects_written} objects, {len(h.meshes_written)} meshes, {len(used)} materials")
 

@@ -1047,6 +1047,20 @@ def car_road():
     return node("CarRoad", comps=[manager], children=[road, car()])
 
 
+def write_assets(used_materials):
+    """Writes the meshes and the given materials; the mesh and material folders hold only what the
+    scene uses, so what an earlier run left is dropped."""
+    for folder, keep in ((MESHES, set(meshes_written)), (MATERIALS, {f"{MATERIALS}/{n}.json" for n in used_materials})):
+        path = os.path.join(CONTENT, folder)
+        for f in os.listdir(path) if os.path.isdir(path) else []:
+            if f.endswith(".json") and f"{folder}/{f}" not in keep:
+                os.remove(os.path.join(path, f))
+    for rel, data in meshes_written.items():
+        write_json(rel, data, compact=True)
+    for name, data in used_materials.items():
+        write_json(f"{MATERIALS}/{name}.json", data)
+
+
 def build():
     global build_course_cache
     define_materials()
@@ -1109,16 +1123,7 @@ def build():
     }
     scene = {"objects": [node("Location", comps=[location], children=objects)]}
     write_json(SCENE, scene)
-    # The mesh and material folders hold only what this scene uses: drop what an earlier run left.
-    for folder, keep in ((MESHES, set(meshes_written)), (MATERIALS, {f"{MATERIALS}/{n}.json" for n in materials})):
-        path = os.path.join(CONTENT, folder)
-        for f in os.listdir(path) if os.path.isdir(path) else []:
-            if f.endswith(".json") and f"{folder}/{f}" not in keep:
-                os.remove(os.path.join(path, f))
-    for rel, data in meshes_written.items():
-        write_json(rel, data, compact=True)
-    for name, data in materials.items():
-        write_json(f"{MATERIALS}/{name}.json", data)
+    write_assets(materials)
     count = [0]
 
     def walk(o):
