@@ -8,18 +8,16 @@ Standard library only.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from menu_prefab import BUTTON, DARK, PANEL, ROUND, WHITE, icon, image, obj, rect, stretch, text, touch, ui_sound  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 MENU = os.path.join(ROOT, "content", "prefabs", "menu")
 
-PANEL = "sprites/ui/panel.sprite.json"
-ROUND = "sprites/ui/button_round.png"
-DARK = [0.08, 0.1, 0.18, 0.62]
-BUTTON = [0.16, 0.2, 0.32, 0.92]
-PRESS = [1.0, 0.56, 0.16, 1.0]
 ACTIVE = [1.0, 0.56, 0.16, 1.0]
 INACTIVE = [0.16, 0.2, 0.32, 0.92]
-WHITE = [1, 1, 1, 1]
 
 # The levels page: two rows of four views.
 VIEW_SIZE = [330, 230]
@@ -27,72 +25,6 @@ VIEW_COLUMNS = 4
 VIEW_ROWS = 2
 VIEW_SPACING = [380, 270]
 VIEWS_CENTRE_Y = -40
-
-
-def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=(0, 0, 0, 0)):
-    left, bottom, right, top = inset
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
-
-
-def image(sprite=None, color=WHITE, raycast=None, preserve=False):
-    c = {"type": "Image", "color": list(color)}
-    if sprite:
-        c["sprite"] = sprite
-    if raycast is not None:
-        c["raycastTarget"] = raycast
-    if preserve:
-        c["preserveAspect"] = True
-    return c
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter", bold=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": list(color),
-         "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    return c
-
-
-def touch(path, component, event, op, arg=None, key=None, target=".", tint=True):
-    """A button. `tint` darkens it while pressed; buttons whose colour the page sets (mode, day/night,
-    switches, languages) take no tint, since the tint's end would put back the colour from before."""
-    binding = {"target": target, "component": component, "op": op}
-    if isinstance(arg, bool):
-        binding["bool"] = arg
-    elif arg is not None:
-        binding["int"] = arg
-    listener = {"type": "TouchListener", event: [binding]}
-    if tint:
-        listener["targetImages"] = [{"targetGraphic": {"ref": path}, "pressColor": PRESS}]
-    comps = [listener]
-    if key:
-        comps.append({"type": "KeyboardShortcut", "key": key})
-    return comps
-
-
-def obj(name, components, children=None, active=None):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-def icon(sprite, size, pos=(0, 0), name="Icon"):
-    return obj(name, [rect(pos, [size, size]), image(sprite, raycast=False, preserve=True)])
-
-
-def ui_sound():
-    return obj("UiSound", [{"type": "AudioSource", "volume": 1.0},
-                           {"type": "SoundSourceController", "_targetAudioSource": {"ref": "UiSound"},
-                            "_sounds": [{"Clip": "audio/ui_select.json", "Volume": 0.8}]}])
 
 
 def levels_page():
@@ -177,7 +109,7 @@ def levels_page():
          "_activeDayTimeButtonColor": ACTIVE,
          "_inactiveDayTimeButtonColor": INACTIVE},
     ], [
-        ui_sound(),
+        ui_sound([("audio/ui_select.json", 0.8)]),
         mode_panel,
         day_night,
         obj("Views", [rect([0, 0], [0, 0])], [highlight] + views),

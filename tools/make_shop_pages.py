@@ -9,20 +9,18 @@ make_shop_icons.py. Standard library only.
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from menu_prefab import BUTTON, DARK, PANEL, ROUND, WHITE, icon, image, obj, rect, stretch, text, touch, ui_sound  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 CONTENT = os.path.join(ROOT, "content")
 MENU = os.path.join(CONTENT, "prefabs", "menu")
 
-PANEL = "sprites/ui/panel.sprite.json"
-ROUND = "sprites/ui/button_round.png"
 COIN = "sprites/ui/coin.png"
 FRAME = "sprites/ui/shop_frame.png"
-DARK = [0.08, 0.1, 0.18, 0.62]
-BUTTON = [0.16, 0.2, 0.32, 0.92]
-PRESS = [1.0, 0.56, 0.16, 1.0]
 CHOSEN = [1.0, 0.56, 0.16, 1.0]
-WHITE = [1, 1, 1, 1]
 AFFORDABLE = [0.22, 0.66, 0.36, 0.95]
 UNAFFORDABLE = [0.72, 0.2, 0.2, 0.95]
 # Inactive buttons (a price the coins do not cover) show the widget's press tint: grey, not orange.
@@ -40,77 +38,14 @@ SKIN_MATERIALS = ["materials/character/skin_%d.json" % i for i in range(5)]
 HAIR_MATERIALS = ["materials/character/hair_%d.json" % i for i in range(5)]
 
 
-def rect(pos, size, anchor=(0.5, 0.5), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=(0, 0, 0, 0)):
-    left, bottom, right, top = inset
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(left - right) / 2, (bottom - top) / 2], "sizeDelta": [-(left + right), -(bottom + top)]}
-
-
-def image(sprite=None, color=WHITE, raycast=None, preserve=False):
-    c = {"type": "Image", "color": list(color)}
-    if sprite:
-        c["sprite"] = sprite
-    if raycast is not None:
-        c["raycastTarget"] = raycast
-    if preserve:
-        c["preserveAspect"] = True
-    return c
-
-
-def text(value, size, color=WHITE, alignment="MiddleCenter", bold=True):
-    c = {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": list(color),
-         "raycastTarget": False}
-    if bold:
-        c["fontStyle"] = "Bold"
-    return c
-
-
-def touch(path, component, event, op, arg=None, key=None, tint=True, press=PRESS):
-    """A button bound to a page operation. `tint` darkens it while pressed; buttons whose colour the
-    page sets take no tint, since the tint's end would put back the colour from before."""
-    binding = {"target": ".", "component": component, "op": op}
-    if isinstance(arg, bool):
-        binding["bool"] = arg
-    elif arg is not None:
-        binding["int"] = arg
-    listener = {"type": "TouchListener", event: [binding]}
-    if tint:
-        listener["targetImages"] = [{"targetGraphic": {"ref": path}, "pressColor": press}]
-    comps = [listener]
-    if key:
-        comps.append({"type": "KeyboardShortcut", "key": key})
-    return comps
-
-
-def obj(name, components, children=None, active=None):
-    o = {"name": name, "components": components}
-    if children:
-        o["children"] = children
-    if active is not None:
-        o["active"] = active
-    return o
-
-
-def icon(sprite, size, pos=(0, 0), name="Icon", color=WHITE):
-    return obj(name, [rect(pos, [size, size]), image(sprite, color, raycast=False, preserve=True)])
-
-
-def ui_sound():
-    return obj("UiSound", [{"type": "AudioSource", "volume": 1.0},
-                           {"type": "SoundSourceController", "_targetAudioSource": {"ref": "UiSound"},
-                            "_sounds": [{"Clip": "audio/ui_select.json", "Volume": 0.8},
-                                        {"Clip": "audio/purchase.json", "Volume": 0.9}]}])
-
-
 def price_tag(name, pos, size, font):
     """A coin and a price on a panel; the page sets the panel's colour or the button's state."""
     return [icon(COIN, size[1] - 30, (-size[0] / 2 + size[1] / 2, 0), "Coin"),
             obj("Price", [rect((size[1] / 2 - 10, 0), (size[0] - size[1], size[1])), text("0", font)])]
+
+
+# The pages' sound slots: select, then purchase.
+SHOP_SOUNDS = [("audio/ui_select.json", 0.8), ("audio/purchase.json", 0.9)]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -176,7 +111,7 @@ def skills_page():
         page["_upgrade%sButtonText" % skill] = {"ref": skill + "/Upgrade/Price"}
     page["_flipSpeedImageCells"] = [{"ref": "FlipSpeed/Cell%d" % k} for k in range(SKILL_LEVELS)]
     page["_jumpPowerImageCells"] = [{"ref": "JumpPower/Cell%d" % k} for k in range(SKILL_LEVELS)]
-    return {"root": obj("Page", [stretch(), page], [ui_sound(), skill_row("FlipSpeed"), skill_row("JumpPower")])}
+    return {"root": obj("Page", [stretch(), page], [ui_sound(SHOP_SOUNDS), skill_row("FlipSpeed"), skill_row("JumpPower")])}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -218,7 +153,7 @@ def tricks_page():
         stretch(),
         {"type": "TrickPage", "_uiSoundSourceController": {"ref": "UiSound"},
          "_trickViews": [{"ref": "Views/View%d" % k} for k in range(TRICK_COLUMNS * TRICK_ROWS)]},
-    ], [ui_sound(), obj("Views", [rect((0, 0), (0, 0))], views)])}
+    ], [ui_sound(SHOP_SOUNDS), obj("Views", [rect((0, 0), (0, 0))], views)])}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -311,7 +246,7 @@ def clothes_page():
             "_hairCellRectT": [{"ref": "Hair/Cells/Cell%d" % i} for i in range(len(HAIR_MATERIALS))]}
     # The character stands in the left half, turned by the preview while the page is open.
     return {"root": obj("Page", [stretch(), page, {"type": "MenuCharacterPreview"}], [
-        ui_sound(),
+        ui_sound(SHOP_SOUNDS),
         clothes,
         colour_section("Skin", PAGE_CENTRE_Y - 40, "SkinCellTouchDown", SKIN_MATERIALS, "SKIN COLOR"),
         colour_section("Hair", PAGE_CENTRE_Y - 260, "HairCellTouchDown", HAIR_MATERIALS, "HAIR COLOR"),
