@@ -10,6 +10,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DesktopPlatform.h"
 #include "engine/platform/EngineSetup.h"
@@ -65,7 +66,11 @@ struct ReplaySession {
 
 // Loads the jump's level with the character dressed as it was and the viewer page over it.
 std::string StartReplay(const AppOptions& opt, ReplaySession& s, JumpFileInfo& info) {
-    std::string err = JumpFile::Read(opt.replay, info, nullptr);
+    std::vector<std::uint8_t> bytes;
+    std::string err = AtomicFile::Read(opt.replay, bytes, JumpFile::MAX_FILE_BYTES);
+    if (!err.empty()) return err;
+    auto named = [&](const std::string& why) { return why.empty() ? why : "'" + opt.replay + "': " + why; };
+    err = named(JumpFile::Decode(bytes, info, nullptr));
     if (!err.empty()) return err;
     if (info.mode == GameMode::Tutorial) return "'" + opt.replay + "' is a tutorial jump; only level jumps are replayed";
 
@@ -94,7 +99,7 @@ std::string StartReplay(const AppOptions& opt, ReplaySession& s, JumpFileInfo& i
 
     auto* recorder = rt.FindComponent<JumpRecorder>();
     if (!recorder || !recorder->jumpRecord()) return "the game scene has no jump recorder";
-    err = JumpFile::Read(opt.replay, info, recorder->jumpRecord());
+    err = named(JumpFile::Decode(bytes, info, recorder->jumpRecord()));
     if (!err.empty()) return err;
 
     Object* page = SceneLoader::Instantiate(rt, *s.assets, REPLAY_VIEWER_PAGE, nullptr, &err);

@@ -88,9 +88,19 @@ void JumpRecorder::PoseFrame(int frameIndex) {
     for (std::size_t i = 0; i < parts; ++i) _characterTransformParts[i]->SetRotation(frame.TransformPartQuaternions[i]);
 }
 
-SoundSourceController* JumpRecorder::gameplaySoundSource(int index) const {
-    if (index < 0 || index >= static_cast<int>(_gameplaySoundSources.size())) return nullptr;
-    return _gameplaySoundSources[static_cast<std::size_t>(index)];
+void JumpRecorder::PlayCue(int cueIndex) {
+    if (!_jumpRecord || cueIndex < 0 || cueIndex >= _jumpRecord->recordedAudioEffectFrameCount()) return;
+    const JumpRecordAudioEffect& cue = _jumpRecord->audioEffectRecord(cueIndex);
+    if (cue.SoundSourceIndex < 0 || cue.SoundSourceIndex >= static_cast<int>(_gameplaySoundSources.size())) return;
+    if (SoundSourceController* source = _gameplaySoundSources[static_cast<std::size_t>(cue.SoundSourceIndex)])
+        source->PlayAudioClip(cue.AudioEffectIndex);
+}
+
+void JumpRecorder::ShowLandingEffect() {
+    if (!_jumpRecord || !_landingEffect || !_jumpRecord->isLandingEffectRecorded()) return;
+    _landingEffect->transform()->SetPosition(_jumpRecord->landingEffectPosition());
+    _landingEffect->gameObject()->SetActive(true);
+    _landingEffect->PlayAnimation();
 }
 
 void JumpRecorder::ShowFrame() {
@@ -108,18 +118,13 @@ void JumpRecorder::ShowFrame() {
     if (_audioEffectShownCount < record.recordedAudioEffectFrameCount()) {
         const JumpRecordAudioEffect& cue = record.audioEffectRecord(_audioEffectShownCount);
         if (c >= cue.JumpFrameIndex) {
-            if (SoundSourceController* source = gameplaySoundSource(cue.SoundSourceIndex))
-                source->PlayAudioClip(cue.AudioEffectIndex);
+            PlayCue(_audioEffectShownCount);
             ++_audioEffectShownCount;
         }
     }
 
     if (!_isLandingEffectShown && record.isLandingEffectRecorded() && c >= record.landingEffectFrame()) {
-        if (_landingEffect) {
-            _landingEffect->transform()->SetPosition(record.landingEffectPosition());
-            _landingEffect->gameObject()->SetActive(true);
-            _landingEffect->PlayAnimation();
-        }
+        ShowLandingEffect();
         _isLandingEffectShown = true;
     }
 

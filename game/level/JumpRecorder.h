@@ -42,9 +42,10 @@ public:
     // Poses the animated model from recorded frame `frameIndex` (nothing outside the record). The
     // replay of a saved jump drives the pose with it, frame by frame or paused.
     void PoseFrame(int frameIndex);
-    // The gameplay source a recorded cue names, or null.
-    SoundSourceController* gameplaySoundSource(int index) const;
-    SmokeAnimationSystem* landingEffect() const { return _landingEffect; }
+    // Plays recorded sound cue `cueIndex` on the gameplay source it names, and shows the recorded
+    // landing smoke: the replay does it at their frames, and so does the replay of a saved jump.
+    void PlayCue(int cueIndex);
+    void ShowLandingEffect();
 
     // Null until Init.
     JumpRecord* jumpRecord() const { return _jumpRecord.get(); }

@@ -4,7 +4,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Runtime.h"
-#include "game/audio/SoundSourceController.h"
 #include "game/character/CameraController.h"
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
@@ -13,7 +12,6 @@
 #include "game/ui/GameplayPage.h"
 #include "game/world/Coin.h"
 #include "game/world/Flag.h"
-#include "game/world/SmokeAnimationSystem.h"
 
 namespace salto {
 
@@ -102,18 +100,9 @@ void JumpReplayViewer::ShowFrameAt(int frameIndex) {
 
 void JumpReplayViewer::PlayEffectsOf(int frameIndex) {
     const JumpRecord& rec = *_recorder->jumpRecord();
-    for (int i = 0; i < rec.recordedAudioEffectFrameCount(); ++i) {
-        const JumpRecordAudioEffect& cue = rec.audioEffectRecord(i);
-        if (cue.JumpFrameIndex != frameIndex) continue;
-        if (SoundSourceController* s = _recorder->gameplaySoundSource(cue.SoundSourceIndex)) s->PlayAudioClip(cue.AudioEffectIndex);
-    }
-    if (rec.isLandingEffectRecorded() && rec.landingEffectFrame() == frameIndex) {
-        if (SmokeAnimationSystem* smoke = _recorder->landingEffect()) {
-            smoke->transform()->SetPosition(rec.landingEffectPosition());
-            smoke->gameObject()->SetActive(true);
-            smoke->PlayAnimation();
-        }
-    }
+    for (int i = 0; i < rec.recordedAudioEffectFrameCount(); ++i)
+        if (rec.audioEffectRecord(i).JumpFrameIndex == frameIndex) _recorder->PlayCue(i);
+    if (rec.isLandingEffectRecorded() && rec.landingEffectFrame() == frameIndex) _recorder->ShowLandingEffect();
 }
 
 void JumpReplayViewer::Update() {
