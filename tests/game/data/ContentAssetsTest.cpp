@@ -161,8 +161,8 @@ TEST(ContentAssets, ShippedDatabaseLoads) {
     AssetDatabase db(SALTO_CONTENT_DIR);
     std::shared_ptr<const GameDatabaseData> data;
     ASSERT_EQ(db.TryLoad<GameDatabaseData>(GameDatabaseData::CONTENT_PATH, data), "");
-    EXPECT_EQ(data->locations().size(), 2u);
-    EXPECT_EQ(data->gameLevelsData().size(), 5u);
+    EXPECT_EQ(data->locations().size(), 3u);
+    EXPECT_EQ(data->gameLevelsData().size(), 6u);
     // Every location has a classic level (the load has checked each level's location is listed).
     std::vector<bool> used(data->locations().size(), false);
     for (const auto& level : data->gameLevelsData()) used.at(static_cast<std::size_t>(level->locationNumber())) = true;
