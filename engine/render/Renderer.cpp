@@ -20,7 +20,27 @@ namespace salto {
 
 namespace {
 
-const char* MESH_VS = R"(#version 330 core
+const char* GLSL_VERSION = "#version 330 core\n";
+
+// Bends swaying surfaces in the frame's wind; kept in step with WindZone::SwayOffset. uWind:
+// strength, turbulence, gust and flutter angles; uWindDirection: the direction times the bend per
+// metre (zero when nothing sways); uWindShape: the lean's, gusts' and flutter's shares and the
+// flutter's phase factor.
+const char* SWAY_GLSL = R"(
+uniform vec4 uWind;
+uniform vec3 uWindDirection;
+uniform vec4 uWindShape;
+vec3 Sway(float bend, float phase) {
+    if (bend <= 0.0) return vec3(0.0);
+    float gusts = uWind.x * (uWindShape.x + uWindShape.y * sin(uWind.z + phase));
+    float flutter = uWind.y * uWindShape.z * sin(uWind.w + phase * uWindShape.w);
+    return uWindDirection * ((gusts + flutter) * bend);
+}
+)";
+
+// A moving mesh bends by its material's weight above its plant's root (iSway); merged scenery
+// carries the bend per vertex (aSway). Each reads zero where the other applies.
+const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,7 +48,9 @@ layout(location = 3) in mat4 iModel;         // per instance, locations 3 to 6
 layout(location = 7) in mat3 iNormalMatrix;  // 7 to 9
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;       // tiling x, y; unlit; receives shadows
+layout(location = 12) in vec4 iSway;         // sway weight, root height, root phase
 layout(location = 13) in vec4 aColor;        // per vertex in merged scenery, else constant white
+layout(location = 14) in vec2 aSway;         // bend, root phase
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform mat4 uLightViewProj;
@@ -41,6 +63,7 @@ flat out vec4 vColor;
 flat out vec2 vFlags;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
+    world.xyz += Sway(aSway.x + iSway.x * max(world.y - iSway.y, 0.0), aSway.y + iSway.z);
     vec3 n = normalize(iNormalMatrix * aNormal);
     vNormal = n;
     vUv = aUv * iParams.xy;
@@ -97,28 +120,37 @@ void main() {
 }
 )";
 
-const char* SHADOW_VS = R"(#version 330 core
+// Shadows sway with what casts them.
+const char* SHADOW_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in mat4 iModel;
+layout(location = 12) in vec4 iSway;
+layout(location = 14) in vec2 aSway;
 uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    world.xyz += Sway(aSway.x + iSway.x * max(world.y - iSway.y, 0.0), aSway.y + iSway.z);
+    gl_Position = uLightViewProj * world;
+}
 )";
 
 const char* SHADOW_FS = R"(#version 330 core
 void main() {}
 )";
 
-const char* SPRITE_VS = R"(#version 330 core
+// A swaying sprite's top edge carries its bend (aSway), the bottom edge stays where it grows.
+const char* SPRITE_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aSway;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    gl_Position = uViewProj * vec4(aPosition + Sway(aSway.x, aSway.y), 1.0);
 }
 )";
 
@@ -178,6 +210,9 @@ void main() {
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+
+// A vertex shader that may call Sway().
+std::string SwayingShader(const char* body) { return std::string(GLSL_VERSION) + SWAY_GLSL + body; }
 
 GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool mipmaps) {
     GLuint t = 0;
@@ -255,10 +290,12 @@ bool Renderer::Init(std::string* error) {
                             std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (!_meshProgram.Build("mesh", MESH_VS, MESH_FS, error) ||
-        !_shadowProgram.Build("shadow", SHADOW_VS, SHADOW_FS, error) ||
-        !_spriteProgram.Build("sprite", SPRITE_VS, BLEND_FS, error) ||
-        !_cutoutProgram.Build("cutout", SPRITE_VS, CUTOUT_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
+    const std::string meshVs = SwayingShader(MESH_VS), shadowVs = SwayingShader(SHADOW_VS),
+                      spriteVs = SwayingShader(SPRITE_VS);
+    if (!_meshProgram.Build("mesh", meshVs.c_str(), MESH_FS, error) ||
+        !_shadowProgram.Build("shadow", shadowVs.c_str(), SHADOW_FS, error) ||
+        !_spriteProgram.Build("sprite", spriteVs.c_str(), BLEND_FS, error) ||
+        !_cutoutProgram.Build("cutout", spriteVs.c_str(), CUTOUT_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
         return false;
 
     const GlProgram& m = _meshProgram;
@@ -272,8 +309,17 @@ bool Renderer::Init(std::string* error) {
     _spriteTexture = _spriteProgram.Uniform("uTexture");
     _cutoutViewProj = _cutoutProgram.Uniform("uViewProj");
     _cutoutTexture = _cutoutProgram.Uniform("uTexture");
-    // Meshes other than merged scenery have no vertex colour: the attribute reads this constant.
-    glVertexAttrib4f(13, 1, 1, 1, 1);
+    // Meshes other than merged scenery have no vertex colour or bend: the attributes read these constants.
+    glVertexAttrib4f(VERTEX_COLOR, 1, 1, 1, 1);
+    glVertexAttrib2f(VERTEX_SWAY, 0, 0);
+    _meshWind.Find(_meshProgram);
+    _shadowWind.Find(_shadowProgram);
+    _spriteWind.Find(_spriteProgram);
+    _cutoutWind.Find(_cutoutProgram);
+    for (const GlProgram* p : {&_meshProgram, &_shadowProgram, &_spriteProgram, &_cutoutProgram}) {
+        p->Use();
+        glUniform4f(p->Uniform("uWindShape"), WindZone::LEAN, WindZone::GUST, WindZone::FLUTTER, WindZone::FLUTTER_PHASE);
+    }
     _uiScreen = _uiProgram.Uniform("uScreen");
     _uiTexture = _uiProgram.Uniform("uTexture");
     _uiDistanceField = _uiProgram.Uniform("uDistanceField");
@@ -327,6 +373,8 @@ bool Renderer::Init(std::string* error) {
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, position)));
             glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, uv)));
             glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, color)));
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SpriteVertex, sway)));
+            glEnableVertexAttribArray(3);
         } else {
             GLsizei stride = sizeof(UiVertex);
             glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
@@ -341,7 +389,7 @@ bool Renderer::Init(std::string* error) {
     makeStream(_spriteVao, _spriteVbo, true);
     makeStream(_uiVao, _uiVbo, false);
     _instanceVbo.Create();
-    // Drawing from an offset into the instance buffer without re-pointing nine attributes per draw
+    // Drawing from an offset into the instance buffer without re-pointing ten attributes per draw
     // needs base instances (core in 4.2, common as an extension); 3.3 without them re-points.
     _baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
 
@@ -369,16 +417,14 @@ const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     GLsizei stride = sizeof(MeshVertex);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a : {POSITION, NORMAL, UV}) glEnableVertexAttribArray(a);
     // Instance attributes advance once per instance. With base instances they point at the start
     // of the instance buffer once and for all and each draw names its first instance; without,
     // they are pointed at each draw's instances.
-    for (GLuint a = 3; a <= 11; ++a) {
+    for (GLuint a = INSTANCE_MODEL; a <= INSTANCE_SWAY; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }

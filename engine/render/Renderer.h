@@ -22,6 +22,7 @@
 #include "engine/render/GlProgram.h"
 #include "engine/render/StreamBuffer.h"
 #include "engine/render/TextLayout.h"
+#include "engine/render/WindZone.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UIVertex.h"
 
@@ -76,6 +77,26 @@ public:
     const Stats& stats() const { return _stats; }
 
 private:
+    // Vertex attribute locations the mesh shaders share (the sprite and UI shaders have their own).
+    enum Attribute : GLuint {
+        POSITION = 0,
+        NORMAL = 1,
+        UV = 2,
+        INSTANCE_MODEL = 3,   // 3 to 6
+        INSTANCE_NORMAL = 7,  // 7 to 9
+        INSTANCE_COLOR = 10,
+        INSTANCE_PARAMS = 11,
+        INSTANCE_SWAY = 12,
+        VERTEX_COLOR = 13,
+        VERTEX_SWAY = 14,
+    };
+    // A program's wind uniforms: the vertex shaders bend swaying surfaces by the frame's wind.
+    struct WindUniforms {
+        GLint wind = -1, direction = -1, shape = -1;
+        void Find(const GlProgram& program);
+        // With the program in use.
+        void Set(const Vector4& wind, const Vector3& direction) const;
+    };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -89,6 +110,7 @@ private:
         glm::mat3 normalMatrix;
         Vector4 color;
         Vector4 params;  // texture tiling x, y; unlit; receives shadows
+        Vector4 sway;    // the material's sway weight, the plant's root height and phase, 0
         Vector3 centre;  // world bounding sphere
         float radius;
         bool castShadows;
@@ -101,6 +123,7 @@ private:
         float normalMatrix[9];
         float color[4];
         float params[4];
+        float sway[4];
     };
     struct InstanceGroup {
         const GpuMesh* mesh;
@@ -116,10 +139,12 @@ private:
         Vector3 normal;
         Vector2 uv;
         std::uint32_t color;  // RGBA8, straight alpha
+        Vector2 sway;         // bend (sway weight x metres above the plant's root), the root's phase
     };
     struct StaticCell {
         Vector3 centre;
         float radius;
+        float maxBend;  // of its vertices: how far the wind may carry them out of the sphere
         GLsizei firstIndex, indexCount;
     };
     struct StaticBatch {
@@ -149,6 +174,7 @@ private:
         Vector3 position;
         Vector2 uv;
         std::uint32_t color;  // premultiplied RGBA8
+        Vector2 sway;         // bend and phase, as in StaticVertex
     };
     struct UiVertex {
         Vector2 position;
@@ -202,7 +228,8 @@ private:
     void EnsureSceneTarget(int width, int height);
     void ComputeShadowMatrix(const Camera& camera, float aspect, const Light& light);
 
-    void AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive);
+    void AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive,
+                 const Vector3& swayRoot);
     void BuildOpaque();
     void BuildInstances();
     void AppendGroups(std::vector<std::uint32_t>& order, bool shadowPass, std::vector<InstanceGroup>& groups);
@@ -212,6 +239,8 @@ private:
     void SyncStaticBatches();
     void BuildStaticBatches();
     void CullStatic(const Vector4 (&planes)[6], bool shadowPass, std::vector<StaticRun>& runs) const;
+    // The wind's values for the shaders this frame (zero without an active zone).
+    void BuildWind();
     void DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, int& passDraws);
     void DestroyStaticBatches();
     void BuildSprites(const Matrix4& view);
@@ -241,6 +270,7 @@ private:
     GLint _shadowViewProj = -1;
     GLint _spriteViewProj = -1, _spriteTexture = -1, _cutoutViewProj = -1, _cutoutTexture = -1;
     GLint _uiScreen = -1, _uiTexture = -1, _uiDistanceField = -1;
+    WindUniforms _meshWind, _shadowWind, _spriteWind, _cutoutWind;
 
     GLuint _whiteTexture = 0;
     GLuint _clampSampler = 0, _repeatSampler = 0;
@@ -266,6 +296,9 @@ private:
     Color _clearColor{0, 0, 0, 1};
     Matrix4 _view{1}, _viewProj{1};
     FrameLights _light;
+    WindFrame _windFrame;
+    Vector4 _wind{0};             // strength, turbulence, gust and flutter angles
+    Vector3 _windDirection{0};    // direction x bend per metre; zero when nothing sways
     int _screenWidth = 0, _screenHeight = 0, _renderWidth = 0, _renderHeight = 0;
     int _drawableWidth = 0, _drawableHeight = 0;
     ScreenPlacement _screen;

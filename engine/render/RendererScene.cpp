@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WindZone.h"
 
 namespace salto {
 
@@ -108,6 +109,7 @@ void Renderer::BuildFrame(float /*interpolation*/) {
         _view = camera->ViewMatrix();
         _viewProj = camera->ProjectionMatrix(aspect) * _view;
         ExtractPlanes(_viewProj, _frustum);
+        BuildWind();  // before culling: swaying surfaces reach further
         SyncStaticBatches();
         CullStatic(_frustum, false, _staticOpaqueRuns);
         BuildOpaque();
@@ -128,7 +130,37 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     BuildUi();
 }
 
-void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive) {
+void Renderer::BuildWind() {
+    const WindZone* zone = nullptr;
+    for (const WindZone* z : WindZone::all())
+        if (Mine(z, _runtime)) {
+            zone = z;
+            break;
+        }
+    _windFrame = WindZone::FrameOf(zone);
+    if (!_windFrame.active) {
+        _wind = Vector4(0);
+        _windDirection = Vector3(0);
+        return;
+    }
+    _wind = Vector4(_windFrame.strength, _windFrame.turbulence, WindZone::GustAngle(_windFrame),
+                    WindZone::FlutterAngle(_windFrame));
+    _windDirection = _windFrame.direction * WindZone::BEND_PER_METRE;
+}
+
+void Renderer::WindUniforms::Find(const GlProgram& program) {
+    wind = program.Uniform("uWind");
+    direction = program.Uniform("uWindDirection");
+    shape = program.Uniform("uWindShape");
+}
+
+void Renderer::WindUniforms::Set(const Vector4& values, const Vector3& dir) const {
+    glUniform4fv(wind, 1, glm::value_ptr(values));
+    glUniform3fv(direction, 1, glm::value_ptr(dir));
+}
+
+void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive,
+                       const Vector3& swayRoot) {
     const Material& m = material ? *material : DEFAULT_MATERIAL;
     DrawItem d;
     d.mesh = mesh;
@@ -139,6 +171,11 @@ void Renderer::AddItem(const GpuMesh* mesh, const Matrix4& model, const Material
     d.params = Vector4(m.tiling().x, m.tiling().y, m.unlit() ? 1.0f : 0.0f, receive ? 1.0f : 0.0f);
     d.centre = Vector3(model * Vector4(mesh->boundsCentre, 1.0f));
     d.radius = mesh->boundsRadius * MaxScale(model);
+    d.sway = Vector4(0);
+    if (m.sway() > 0) {
+        d.sway = Vector4(m.sway(), swayRoot.y, WindZone::SwayPhase(swayRoot), 0);
+        d.radius += WindZone::MaxSway(_windFrame, m.sway() * std::max(d.centre.y + d.radius - swayRoot.y, 0.0f));
+    }
     d.castShadows = cast;
     d.visible = SphereInside(_frustum, d.centre, d.radius);
     d.shadowed = false;
@@ -166,6 +203,7 @@ void Renderer::AppendGroups(std::vector<std::uint32_t>& order, bool shadowPass, 
         std::memcpy(inst.normalMatrix, glm::value_ptr(d.normalMatrix), sizeof inst.normalMatrix);
         std::memcpy(inst.color, glm::value_ptr(d.color), sizeof inst.color);
         std::memcpy(inst.params, glm::value_ptr(d.params), sizeof inst.params);
+        std::memcpy(inst.sway, glm::value_ptr(d.sway), sizeof inst.sway);
         _instances.push_back(inst);
         ++groups.back().count;
     }
@@ -187,8 +225,12 @@ void Renderer::BuildOpaque() {
     for (MeshRenderer* r : MeshRenderer::all()) {
         // Static scenery is drawn from its merged batches.
         if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty() || r->gameObject()->isStatic()) continue;
-        AddItem(Upload(*r->mesh()), DrawnMatrix(*r->transform()), r->sharedMaterial().get(), r->castShadows(),
-                r->receiveShadows());
+        const Matrix4 model = DrawnMatrix(*r->transform());
+        const Material* material = r->sharedMaterial().get();
+        const Vector3 root = material && material->sway() > 0
+                                 ? WindZone::PlantRoot(*r->transform(), r->mesh()->boundsMin().y)
+                                 : Vector3(0);
+        AddItem(Upload(*r->mesh()), model, material, r->castShadows(), r->receiveShadows(), root);
     }
     for (SkinnedMeshRenderer* s : SkinnedMeshRenderer::all()) {
         if (!Mine(s, _runtime) || !s->sharedMesh()) continue;
@@ -198,8 +240,9 @@ void Renderer::BuildOpaque() {
         for (std::size_t i = 0; i < parts.size(); ++i) {
             const SkinnedMeshPart& part = parts[i];
             if (!part.mesh || part.mesh->indices().empty()) continue;
-            AddItem(Upload(*part.mesh), DrawnMatrix(*bones[i]) * part.LocalMatrix(),
-                    s->MaterialForSlot(part.slot), s->castShadows(), true);
+            const Matrix4 bone = DrawnMatrix(*bones[i]);
+            AddItem(Upload(*part.mesh), bone * part.LocalMatrix(), s->MaterialForSlot(part.slot), s->castShadows(), true,
+                    Vector3(bone[3]));
         }
     }
 }
@@ -278,6 +321,13 @@ void Renderer::BuildSprites(const Matrix4& view) {
         std::uint32_t color = PackPremultiplied(s.renderer->color());
         Vector3 p[4] = {Vector3(s.model * Vector4(-size.x, -size.y, 0, 1)), Vector3(s.model * Vector4(size.x, -size.y, 0, 1)),
                         Vector3(s.model * Vector4(size.x, size.y, 0, 1)), Vector3(s.model * Vector4(-size.x, size.y, 0, 1))};
+        // Rooted at the middle of the bottom edge: the top bends, the foot stays.
+        Vector2 sway[4] = {};
+        if (const float weight = s.renderer->sway(); weight > 0) {
+            const Vector3 root = (p[0] + p[1]) * 0.5f;
+            const float phase = WindZone::SwayPhase(root);
+            for (int i = 0; i < 4; ++i) sway[i] = Vector2(weight * std::max(p[i].y - root.y, 0.0f), phase);
+        }
         Vector2 uv[4] = {{u0, 0}, {u1, 0}, {u1, 1}, {u0, 1}};
         for (Vector2& t : uv) t = Vector2(s.uvRect.x, s.uvRect.y) + t * Vector2(s.uvRect.z, s.uvRect.w);
         // A batch never spans the change from cutout to blended: they draw in separate passes.
@@ -287,7 +337,7 @@ void Renderer::BuildSprites(const Matrix4& view) {
             _spriteBatches.push_back({s.texture, static_cast<GLint>(_spriteVertices.size()), 0});
             if (s.cutout) ++_cutoutBatchCount;
         }
-        for (int i : {0, 1, 2, 0, 2, 3}) _spriteVertices.push_back({p[i], uv[i], color});
+        for (int i : {0, 1, 2, 0, 2, 3}) _spriteVertices.push_back({p[i], uv[i], color, sway[i]});
         _spriteBatches.back().count += 6;
     }
     _stats.sprites = static_cast<int>(_sprites.size());
@@ -316,11 +366,12 @@ void Renderer::PointInstanceAttributes(std::size_t byteOffset) {
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo.id());
     auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(byteOffset + offset); };
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
+        glVertexAttribPointer(INSTANCE_MODEL + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, model) + c * 16));
     for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normalMatrix) + c * 12));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
-    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, params)));
+        glVertexAttribPointer(INSTANCE_NORMAL + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, normalMatrix) + c * 12));
+    glVertexAttribPointer(INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, color)));
+    glVertexAttribPointer(INSTANCE_PARAMS, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, params)));
+    glVertexAttribPointer(INSTANCE_SWAY, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(InstanceData, sway)));
 }
 
 void Renderer::DrawShadows() {
@@ -336,6 +387,7 @@ void Renderer::DrawShadows() {
     glPolygonOffset(1.5f, 2.0f);
     _shadowProgram.Use();
     glUniformMatrix4fv(_shadowViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
+    _shadowWind.Set(_wind, _windDirection);
     DrawGroups(_shadowGroups, true, _stats.shadowDraws);
     DrawStatic(_staticShadowRuns, true, _stats.shadowDraws);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -357,6 +409,7 @@ void Renderer::DrawOpaque() {
     glFrontFace(GL_CW);
 
     _meshProgram.Use();
+    _meshWind.Set(_wind, _windDirection);
     glUniformMatrix4fv(_mu.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniformMatrix4fv(_mu.view, 1, GL_FALSE, glm::value_ptr(_view));
     glUniformMatrix4fv(_mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(_light.lightViewProj));
@@ -393,6 +446,7 @@ void Renderer::DrawCutoutSprites() {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     _cutoutProgram.Use();
+    _cutoutWind.Set(_wind, _windDirection);
     glUniformMatrix4fv(_cutoutViewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniform1i(_cutoutTexture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -414,6 +468,7 @@ void Renderer::DrawSprites() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     _spriteProgram.Use();
+    _spriteWind.Set(_wind, _windDirection);
     glUniformMatrix4fv(_spriteViewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
     glUniform1i(_spriteTexture, 0);
     glBindVertexArray(_spriteVao);

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WindZone.h"
 
 namespace salto {
 
@@ -26,18 +27,6 @@ std::uint32_t PackStraight(const Color& c) {
     auto byte = [](float v) { return static_cast<std::uint32_t>(math::Clamp01(v) * 255.0f + 0.5f); };
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
-
-// Vertex attribute locations shared with the mesh shaders.
-enum Attribute : GLuint {
-    POSITION = 0,
-    NORMAL = 1,
-    UV = 2,
-    INSTANCE_MODEL = 3,   // 3 to 6
-    INSTANCE_NORMAL = 7,  // 7 to 9
-    INSTANCE_COLOR = 10,
-    INSTANCE_PARAMS = 11,
-    VERTEX_COLOR = 13,
-};
 
 }  // namespace
 
@@ -106,6 +95,7 @@ void Renderer::BuildStaticBatches() {
         vertices.clear();
         indices.clear();
         Vector3 lo(0), hi(0);
+        float maxBend = 0;
         int cell = 0;
         auto closeCell = [&] {
             if (batch.cells.empty()) return;
@@ -113,13 +103,15 @@ void Renderer::BuildStaticBatches() {
             c.indexCount = static_cast<GLsizei>(indices.size()) - c.firstIndex;
             c.centre = (lo + hi) * 0.5f;
             c.radius = glm::length(hi - lo) * 0.5f;
+            c.maxBend = maxBend;
         };
         for (const Piece& p : pieces) {
             if (p.batch != bi) continue;
             if (batch.cells.empty() || p.cell != cell) {
                 closeCell();
-                batch.cells.push_back({Vector3(0), 0, static_cast<GLsizei>(indices.size()), 0});
+                batch.cells.push_back({Vector3(0), 0, 0, static_cast<GLsizei>(indices.size()), 0});
                 cell = p.cell;
+                maxBend = 0;
                 lo = Vector3(std::numeric_limits<float>::max());
                 hi = Vector3(-std::numeric_limits<float>::max());
             }
@@ -127,12 +119,19 @@ void Renderer::BuildStaticBatches() {
             const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
             const Vector2 tiling = p.material->tiling();
             const std::uint32_t color = PackStraight(p.material->color());
+            // Each vertex carries its bend, so swaying and still surfaces of one look share a batch.
+            const float weight = p.material->sway();
+            const Vector3 root = weight > 0 ? WindZone::PlantRoot(*p.renderer->transform(), p.renderer->mesh()->boundsMin().y)
+                                            : Vector3(0);
+            const float phase = WindZone::SwayPhase(root);
             const auto base = static_cast<std::uint32_t>(vertices.size());
             for (const MeshVertex& v : p.renderer->mesh()->vertices()) {
                 Vector3 world = Vector3(model * Vector4(v.position, 1.0f));
                 lo = glm::min(lo, world);
                 hi = glm::max(hi, world);
-                vertices.push_back({world, glm::normalize(normalMatrix * v.normal), v.uv * tiling, color});
+                const float bend = weight * std::max(world.y - root.y, 0.0f);
+                maxBend = std::max(maxBend, bend);
+                vertices.push_back({world, glm::normalize(normalMatrix * v.normal), v.uv * tiling, color, Vector2(bend, phase)});
             }
             for (std::uint32_t i : p.renderer->mesh()->indices()) indices.push_back(base + i);
         }
@@ -151,7 +150,8 @@ void Renderer::BuildStaticBatches() {
             glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, uv)));
             glVertexAttribPointer(VERTEX_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                   reinterpret_cast<void*>(offsetof(StaticVertex, color)));
-            for (GLuint a : {POSITION, NORMAL, UV, VERTEX_COLOR}) glEnableVertexAttribArray(a);
+            glVertexAttribPointer(VERTEX_SWAY, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, sway)));
+            for (GLuint a : {POSITION, NORMAL, UV, VERTEX_COLOR, VERTEX_SWAY}) glEnableVertexAttribArray(a);
             // The instance attributes stay disabled: a merged batch is one identity instance, given as
             // constant attribute values when it is drawn.
         }
@@ -172,9 +172,10 @@ void Renderer::CullStatic(const Vector4 (&planes)[6], bool shadowPass, std::vect
         if (shadowPass && !b.castShadows) continue;
         for (const StaticCell& c : b.cells) {
             if (c.indexCount == 0) continue;
+            const float radius = c.radius + WindZone::MaxSway(_windFrame, c.maxBend);
             bool inside = true;
             for (const Vector4& p : planes)
-                if (glm::dot(Vector3(p), c.centre) + p.w < -c.radius) {
+                if (glm::dot(Vector3(p), c.centre) + p.w < -radius) {
                     inside = false;
                     break;
                 }
@@ -193,6 +194,7 @@ void Renderer::DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, i
     // The one instance every merged batch is: already in world space, coloured per vertex.
     const Matrix4 identity(1.0f);
     for (GLuint c = 0; c < 4; ++c) glVertexAttrib4fv(INSTANCE_MODEL + c, glm::value_ptr(identity[static_cast<int>(c)]));
+    glVertexAttrib4f(INSTANCE_SWAY, 0, 0, 0, 0);  // the bend is per vertex
     if (!shadowPass) {
         for (GLuint c = 0; c < 3; ++c)
             glVertexAttrib3f(INSTANCE_NORMAL + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);

@@ -13,9 +13,10 @@ SALTO_REGISTER_COMPONENT(WindZone);
 
 WindZone* WindZone::main() { return _all.empty() ? nullptr : _all.front(); }
 
-WindFrame WindZone::Current() {
+WindFrame WindZone::Current() { return FrameOf(main()); }
+
+WindFrame WindZone::FrameOf(const WindZone* zone) {
     WindFrame w;
-    WindZone* zone = main();
     if (!zone) return w;
     w.active = true;
     w.direction = zone->transform()->forward();
@@ -26,18 +27,45 @@ WindFrame WindZone::Current() {
     return w;
 }
 
-Vector3 WindZone::SwayOffset(const WindFrame& wind, const Vector3& point, float weight) {
-    if (!wind.active || weight <= 0) return Vector3(0);
-    // Kept in step with Sway() in the renderer's mesh shaders: a steady lean, gusts and a faster
-    // flutter, out of phase from place to place.
-    const float phase = point.x * PHASE_PER_METRE_X + point.z * PHASE_PER_METRE_Z;
-    const float t = GustAngle(wind);
-    const float gusts = wind.strength * (LEAN + GUST * std::sin(t + phase));
-    const float flutter = wind.turbulence * FLUTTER * std::sin(t * FLUTTER_RATE + phase * FLUTTER_PHASE);
-    return wind.direction * ((gusts + flutter) * weight * BEND_PER_METRE * std::max(point.y, 0.0f));
+Vector3 WindZone::SwayOffset(const WindFrame& wind, const Vector3& root, float height, float weight) {
+    if (!wind.active || weight <= 0 || height <= 0) return Vector3(0);
+    // Kept in step with Sway() in the renderer's shaders: a steady lean, gusts and a faster flutter,
+    // out of phase from plant to plant.
+    const float phase = SwayPhase(root);
+    const float gusts = wind.strength * (LEAN + GUST * std::sin(GustAngle(wind) + phase));
+    const float flutter = wind.turbulence * FLUTTER * std::sin(FlutterAngle(wind) + phase * FLUTTER_PHASE);
+    return wind.direction * ((gusts + flutter) * weight * height * BEND_PER_METRE);
 }
 
-float WindZone::GustAngle(const WindFrame& wind) { return wind.time * wind.frequency * (2.0f * math::PI); }
+Vector3 WindZone::SwayOffset(const WindFrame& wind, const Vector3& point, float weight) {
+    return SwayOffset(wind, Vector3(point.x, 0, point.z), point.y, weight);
+}
+
+Vector3 WindZone::PlantRoot(const Transform& surface, float localBottom) {
+    const Transform* root = localBottom < 0 && surface.parent() ? surface.parent() : &surface;
+    return root->position();
+}
+
+float WindZone::SwayPhase(const Vector3& root) { return root.x * PHASE_PER_METRE_X + root.z * PHASE_PER_METRE_Z; }
+
+namespace {
+
+float TurnAngle(double turns) { return static_cast<float>((turns - std::floor(turns)) * (2.0 * math::PI)); }
+
+}  // namespace
+
+float WindZone::GustAngle(const WindFrame& wind) {
+    return TurnAngle(wind.time * static_cast<double>(wind.frequency));
+}
+
+float WindZone::FlutterAngle(const WindFrame& wind) {
+    return TurnAngle(wind.time * static_cast<double>(wind.frequency) * FLUTTER_RATE);
+}
+
+float WindZone::MaxSway(const WindFrame& wind, float bend) {
+    if (!wind.active) return 0;
+    return (wind.strength * (LEAN + GUST) + wind.turbulence * FLUTTER) * bend * BEND_PER_METRE;
+}
 
 void WindZone::Reflect(Reflector& r) {
     r.Field("windMain", windMain);

@@ -1,10 +1,11 @@
 #pragma once
 // A wind source that sways vegetation. It blows along +z of its transform; while it is enabled on
 // an active object, every mesh whose material has a sway weight and every sprite renderer with one
-// bends in the wind, each point by its height above the ground plane (y = 0) — so scenery merged
-// into one mesh still bends from the ground up — in gusts that follow game time (so it slows in
-// slow motion and stands still at time scale 0). Without an active zone nothing sways. The mesh
-// shaders compute the same sum as SwayOffset, which the sprite batches use on the CPU.
+// bends in the wind, each point by its height above the plant's root — so a tree on a hill bends from
+// its own foot, and scenery merged into one mesh bends as it did apart — in gusts that follow game
+// time (so it slows in slow motion and stands still at time scale 0). A whole plant shares the phase
+// of its root, so it leans as one; neighbours do not. Without an active zone nothing sways. The
+// renderer's shaders compute the same sum as SwayOffset.
 #include <vector>
 
 #include "engine/assets/Reflect.h"
@@ -20,7 +21,7 @@ struct WindFrame {
     float strength = 0;      // windMain
     float turbulence = 0;    // windTurbulence
     float frequency = 0;     // windPulseFrequency, gusts per second
-    float time = 0;          // game seconds
+    double time = 0;         // game seconds
 };
 
 class WindZone : public Component {
@@ -40,12 +41,29 @@ public:
 
     // The first enabled zone on an active object, or null.
     static WindZone* main();
+    // Enabled zones on active objects, in the order they were enabled.
+    static const std::vector<WindZone*>& all() { return _all; }
     // The main zone's values now (inactive without a zone).
     static WindFrame Current();
-    // How far the wind moves a world point of a surface with the given sway weight.
+    // A zone's values now (inactive for null).
+    static WindFrame FrameOf(const WindZone* zone);
+    // How far the wind moves a point of a plant rooted at `root` that stands `height` metres above
+    // the root, on a surface with the given sway weight.
+    static Vector3 SwayOffset(const WindFrame& wind, const Vector3& root, float height, float weight);
+    // The same for a plant rooted on the ground (y = 0) right below the point.
     static Vector3 SwayOffset(const WindFrame& wind, const Vector3& point, float weight);
-    // The gusts' phase angle now, in radians.
+    // Where the plant a swaying surface belongs to is rooted: the surface's own origin when its mesh
+    // rises from there (its lowest point, `localBottom`, is not below it, as a tree's mesh), else
+    // its parent's (a crown or leaf ball hung around its centre sits on the plant it belongs to).
+    static Vector3 PlantRoot(const Transform& surface, float localBottom);
+    // The sway's phase at a plant's root, in radians.
+    static float SwayPhase(const Vector3& root);
+    // The gusts' and the flutter's phase angles now, in radians, each within one turn so they keep
+    // their precision in a long session.
     static float GustAngle(const WindFrame& wind);
+    static float FlutterAngle(const WindFrame& wind);
+    // The most a point `bend` (weight x height) can move in this wind, for culling.
+    static float MaxSway(const WindFrame& wind, float bend);
 
     void Reflect(Reflector& r) override;
     void OnEnable() override;

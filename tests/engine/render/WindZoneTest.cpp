@@ -65,3 +65,33 @@ TEST_F(WindZoneTest, GustsFollowGameTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindZonePlantRoot, ASurfaceBendsFromItsOwnFootOrThePlantItHangsOn) {
+    Harness harness;
+    Object* tree = harness.runtime().CreateObject("Tree");
+    tree->transform().SetPosition({5, 12, -3});  // on a hill
+    Object* part = harness.runtime().CreateObject("Part");
+    part->transform().SetParent(&tree->transform(), false);
+    part->transform().SetLocalPosition({0, 3, 0});
+    Object* alone = harness.runtime().CreateObject("Alone");
+    alone->transform().SetPosition({1, 2, 3});
+    struct Case {
+        const char* name;
+        Object* surface;
+        float localBottom;
+        Vector3 root;
+    };
+    const Case cases[] = {
+        {"a mesh rising from its origin, as a tree's", part, 0.0f, {5, 15, -3}},
+        {"a crown hung around its centre sits on its tree", part, -1.0f, {5, 12, -3}},
+        {"hung around its centre with no plant above it", alone, -1.0f, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const Vector3 root = WindZone::PlantRoot(c.surface->transform(), c.localBottom);
+        EXPECT_NEAR(glm::length(root - c.root), 0, 1e-5f) << c.name;
+    }
+}
+
+}  // namespace
