@@ -75,6 +75,11 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
     const Stats& stats() const { return _stats; }
+    // Whether instanced draws name their first instance (GL 4.2 or ARB_base_instance).
+    bool baseInstances() const { return _baseInstance; }
+    // Draws from then on as a GL 3.3 driver without base instances must: the instance attributes
+    // are pointed at each draw's instances. For testing that path on drivers that have them.
+    void DisableBaseInstances() { _baseInstance = false; }
 
 private:
     // Vertex attribute locations the mesh shaders share (the sprite and UI shaders have their own).

@@ -131,6 +131,51 @@ TEST_F(RenderBatching, ASteadyFrameUploadsNothing) {
     EXPECT_LT(renderer->stats().bytesUploaded, 1024u) << "and nothing else";
 }
 
+TEST_F(RenderBatching, WithoutBaseInstancesEveryGroupDrawsItsOwnInstances) {
+    // Moving boxes of two sizes and spheres, in three colours: several instanced groups, each
+    // starting further into the instance buffer. Unlit, so each keeps its exact colour.
+    MakeCamera({0, 0, -10}, {0, 0, 0}, Color(0, 0, 0));
+    struct Thing {
+        MeshShapeKind kind;
+        Vector3 size;
+        Vector3 position;
+        Color color;
+    };
+    const Thing things[] = {
+        {MeshShapeKind::Box, {1, 1, 1}, {-3, 1.5f, 0}, Color(0.9f, 0.2f, 0.2f)},
+        {MeshShapeKind::Sphere, {0, 0, 0}, {0, 1.5f, 0}, Color(0.2f, 0.8f, 0.3f)},
+        {MeshShapeKind::Box, {1.2f, 1.2f, 1.2f}, {3, 1.5f, 0}, Color(0.2f, 0.3f, 0.9f)},
+        {MeshShapeKind::Box, {1, 1, 1}, {-3, -1.5f, 0}, Color(0.9f, 0.9f, 0.2f)},
+        {MeshShapeKind::Sphere, {0, 0, 0}, {0, -1.5f, 0}, Color(0.9f, 0.2f, 0.9f)},
+        {MeshShapeKind::Box, {1.2f, 1.2f, 1.2f}, {3, -1.5f, 0}, Color(0.2f, 0.9f, 0.9f)},
+    };
+    for (const Thing& t : things) {
+        MeshRenderer* r = MakeShape("Thing", t.kind, t.size, t.position, t.color);
+        auto m = std::make_shared<Material>(t.color);
+        m->SetUnlit(true);
+        r->SetSharedMaterial(m);
+    }
+    auto check = [&](const char* path) {
+        SCOPED_TRACE(path);
+        Pixels p = Draw();
+        EXPECT_EQ(renderer->stats().opaqueDraws, 3) << "a draw per mesh";
+        for (const Thing& t : things) {
+            // The camera sees 10 m away; 1 m is HEIGHT / (2 * 10 * tan(30 degrees)) pixels.
+            const float perMetre = static_cast<float>(HEIGHT) / (20.0f * std::tan(30.0f * math::DEG2RAD));
+            const int x = WIDTH / 2 + static_cast<int>(t.position.x * perMetre);
+            const int y = HEIGHT / 2 - static_cast<int>(t.position.y * perMetre);
+            EXPECT_TRUE(Pixels::Near(p.At(x, y), Pixels::Of(t.color), 2))
+                << "at " << t.position.x << ", " << t.position.y << ": " << p.At(x, y).r << " " << p.At(x, y).g << " "
+                << p.At(x, y).b;
+        }
+        return p;
+    };
+    Pixels based = check(renderer->baseInstances() ? "with base instances" : "this driver has no base instances");
+    renderer->DisableBaseInstances();
+    Pixels pointed = check("attributes pointed per draw");
+    EXPECT_EQ(Differing(based, pointed, 0), 0);
+}
+
 TEST(StreamBufferSpan, OnlyTheChangedBytesAreSent) {
     struct Case {
         const char* name;
