@@ -1,6 +1,6 @@
 // Plays classic level 1 in a window with the solver's sequences through the page's buttons and
-// writes screenshots along the way: before the first jump, in flight, the landing notification and
-// the completed page. Run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" level_screenshots DIR
+// writes screenshots along the way: before the first jump (twice, a second apart, to compare the
+// wind's sway), in flight, the landing notification and the completed page. Run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" level_screenshots DIR
 // [--night] [--detail low]; a look other than day with high detail adds it to the file names
 // ("jump_flight_night_low.png"), so the looks can be compared shot for shot.
 #include <cstdio>
@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     }
     DesktopPlatform& p = *engine.platform;
     bool ok = Shoot(h, p, shot("level_start"), 30);
+    // The same view a second later: the wind has moved the trees and the grass (with high detail).
+    ok = Shoot(h, p, shot("level_start_later"), 60) && ok;
     PagePlayer player(h, *level.coordinator->character());
     for (std::size_t j = 0; j < inputs.size(); ++j) {
         if (j == 0) {
