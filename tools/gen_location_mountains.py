@@ -349,7 +349,7 @@ def hut(name, x0, x1, top):
     front = -d / 2 + 0.15
     n_before = len(h.night_lights)
     parts = h.door(name + "Door", -w / 2 + 1.1, front, M["wood_dark"], h=min(2.3, top - 1.0))
-    storeys = [1.7] + ([top - 1.6] if top > 6 else [])
+    storeys = [1.7 + 2.9 * k for k in range(int((top - 2.6) / 2.9) + 1)]
     for s, wy in enumerate(storeys):
         for c, wx in enumerate((0.4, w / 2 - 0.9)):
             parts += h.window(f"{name}Window{s + 1}{c + 1}", wx, wy, front, h.SHUTTERS[2], w=0.7, h=0.9)
@@ -436,17 +436,19 @@ FIELD_Z = 34  # the snow field is flat up to here; the slopes rise behind it
 
 
 def mountain_height(x, z):
-    """The slopes behind the village: gentle drifts, then ridged peaks rising to 100-200 m."""
+    """The slopes behind the village: drifts and low hummocks, then ridged peaks rising far back to
+    80-190 m."""
     if z < FIELD_Z:
         return -0.3
-    near = min(1.0, (z - FIELD_Z) / 20)
-    t = min(1.0, max(0.0, (z - 60) / 220))
+    near = min(1.0, (z - FIELD_Z) / 30)
+    t = min(1.0, max(0.0, (z - 110) / 260))
     t = t * t * (3 - 2 * t)
     ridged = 1 - abs(PEAKS.fbm(x / 140 + 3.1, z / 110, 4) * 2 - 1)
     ridged = ridged ** 2
     base = PEAKS.fbm(x / 300 + 7, z / 260 + 2, 3)
     drifts = (math.sin(x / 21) * 0.5 + 0.5) * 1.2 + (math.sin(x / 9 + z / 7) * 0.5 + 0.5) * 0.5
-    return -0.3 + near * (drifts + 4) + t * (40 + base * 70 + ridged * 110)
+    hummocks = (math.sin(x / 53 + z / 41) * 0.5 + 0.5) * 9 * min(1.0, (z - FIELD_Z) / 60)
+    return -0.3 + near * (drifts + 2) + hummocks + t * (40 + base * 60 + ridged * 100)
 
 
 def terrain():
@@ -487,7 +489,7 @@ def terrain():
                 n = h.norm(h.cross(h.sub(p[1], p[0]), h.sub(p[2], p[0])))
                 cx, cz = sum(q[0] for q in p) / 3, sum(q[2] for q in p) / 3
                 holds = abs(n[1]) + (cover.fbm(cx / 40, cz / 40, 3) - 0.5) * 0.35
-                kind = "snow" if holds > 0.72 else "rock"
+                kind = "snow" if holds > 0.64 else "rock"
                 meshes[kind][3].extend(vertex(kind, v) for v in tri)
     return (h.mesh_file("slopes_rock", *meshes["rock"]), h.mesh_file("slopes_snow", *meshes["snow"]))
 
@@ -603,16 +605,16 @@ def scenery(blocks):
 
 # Snow falls over the whole course in a band before and behind the line of jumps; a flake that sinks
 # below the ground starts again at the top.
-SNOW_TOP, SNOW_BOTTOM = 24.0, -0.5
-SNOW_FLAKES = 1400
+SNOW_TOP, SNOW_BOTTOM = 22.0, -0.5
+SNOW_FLAKES = 2200
 
 
 def snowfall():
     flakes = []
     for k in range(SNOW_FLAKES):
-        size = R.uniform(0.05, 0.11)
+        size = R.uniform(0.12, 0.22)
         flakes.append(node(f"Flake{k + 1:04d}", (R.uniform(X_MIN, X_MAX), R.uniform(SNOW_BOTTOM, SNOW_TOP),
-                                                  R.uniform(-9, 14)), comps=[{
+                                                  R.uniform(-8, 12)), comps=[{
             "type": "SpriteRenderer", "sprite": f"{OWN_SPRITES}/snowflake.png", "size": vec(size, size),
             "color": [1, 1, 1, 0.9]}]))
     return node("Snowfall", comps=[{
@@ -631,7 +633,7 @@ def build():
     objects = [
         node("Atmosphere", comps=[{
             "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 40, "fogEndDistance": 620, "ambientLight": [0.45, 0.48, 0.56, 1]}]),
+            "fogStartDistance": 40, "fogEndDistance": 620, "ambientLight": [0.4, 0.43, 0.52, 1]}]),
         # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
         node("Sun", rot=(40, 35, 0), comps=[{
             "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
@@ -643,7 +645,7 @@ def build():
             "type": "SpriteRenderer", "sprite": f"{h.SPRITES}/sky_day.png", "size": [sky_w, sky_h],
             "sortingOrder": -30}]),
         # The far alpine range takes the place the Hills give their mountains, tinted by the same colours.
-        node("Mountains", ((X_MIN + X_MAX) / 2, 170, 900), comps=[{
+        node("Mountains", ((X_MIN + X_MAX) / 2, 265, 900), comps=[{
             "type": "SpriteRenderer", "sprite": f"{OWN_SPRITES}/range_day.png", "size": [3400, 530],
             "color": DAY["range"], "sortingOrder": -20}]),
         h.clouds(),

@@ -19,6 +19,23 @@ import gen_location_art as art  # noqa: E402
 OUT = "sprites/location_mountains"
 
 
+def tiling_noise(seed, size, cells, octaves=4):
+    """A size x size grid of fbm values (0..1) that tiles: each octave has its own lattice, wrapping
+    at the picture's edge."""
+    layers = [art.Noise(seed + k, cells * 2 ** k) for k in range(octaves)]
+    out = []
+    for y in range(size):
+        for x in range(size):
+            total, amp, norm = 0.0, 1.0, 0.0
+            for k, n in enumerate(layers):
+                f = cells * 2 ** k / size
+                total += amp * n.at(x * f, y * f)
+                norm += amp
+                amp *= 0.5
+            out.append(total / norm)
+    return out
+
+
 def alpine_range(night, w=2560, h=400):
     """Two ranges of sharp peaks; the light comes from the left, as the sun does in the scene."""
     rnd = random.Random(41)
@@ -54,7 +71,7 @@ def alpine_range(night, w=2560, h=400):
 
 def tex_snow(size=256):
     """Wind-packed snow: soft drifts in blue-white, a few sparkles."""
-    n = art.tile_noise(51, size, 6, 5)
+    n = tiling_noise(51, size, 3, 5)
     rnd = random.Random(52)
     px = []
     for i in range(size * size):
@@ -68,15 +85,15 @@ def tex_snow(size=256):
 
 def tex_granite(size=256):
     """Grey granite with dark specks and pale veins, cooler than the Hills' sandstone."""
-    n = art.tile_noise(53, size, 5, 5)
-    veins = art.Noise(54, 16)
+    n = tiling_noise(53, size, 4, 5)
+    veins = tiling_noise(54, size, 4, 3)
     rnd = random.Random(55)
     px = []
     for y in range(size):
         for x in range(size):
             v = n[y * size + x]
             c = art.mix((0.36, 0.37, 0.4), (0.6, 0.61, 0.64), v)
-            if abs(veins.fbm(x / 40, y / 40, 3) - 0.5) < 0.006:
+            if abs(veins[y * size + x] - 0.5) < 0.006:
                 c = art.mix(c, (0.75, 0.75, 0.78), 0.35)
             if rnd.random() < 0.02:
                 c = art.mix(c, (0.15, 0.15, 0.17), 0.5)
@@ -86,7 +103,7 @@ def tex_granite(size=256):
 
 def tex_logs(size=256, logs=6):
     """A wall of stacked logs, each rounded by its shading, with dark chinks between."""
-    n = art.tile_noise(57, size, 16, 3)
+    n = tiling_noise(57, size, 8, 3)
     grain = art.Noise(58, 32)
     step = size // logs
     px = []
@@ -94,7 +111,7 @@ def tex_logs(size=256, logs=6):
         t = (y % step) / step
         round_ = math.sin(t * math.pi)
         for x in range(size):
-            g = grain.at(x / 6, y / 1.5)
+            g = grain.at(x * 32 / size, y * 128 / size)
             v = (0.35 + 0.4 * round_) * (0.85 + n[y * size + x] * 0.3) * (0.9 + g * 0.2)
             c = (v * 1.0, v * 0.72, v * 0.48)
             if t < 0.06 or t > 0.94:
