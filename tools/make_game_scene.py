@@ -168,6 +168,9 @@ def main():
                            # Back to the level the in-level menu button paused.
                            {"type": "TouchListener", "object": "NavigationBar/BackButton",
                             "OnClick": [{"target": fl[:-1], "component": "Coordinator", "op": "ResumeLevel"}]},
+                           # The clothes page's character preview puts the painted background aside.
+                           {"type": "MenuCharacterPreview", "object": "Pages/ClothesPage",
+                            "_menuBackground": {"ref": g + "Menu/Background"}},
                            # The bar's "+ 25" button plays a rewarded video when one is ready.
                            {"type": "TouchListener", "object": "AdRewardVideoButton",
                             "OnClick": [{"target": g + "AdsManager", "component": "AdsManager",

@@ -162,8 +162,14 @@ def tricks_page():
 
 PANEL_X = 420
 PANEL_WIDTH = 900
-CLOTH_CELL = [230, 230]
-CLOTH_SPACING = 260
+CLOTH_CELL = [196, 196]
+CLOTH_SPACING = 222
+# The paging arrows sit inside the panel's ends, clear of the outer cells.
+PAGING_BUTTON = 84
+PAGING_MARGIN = 18
+PAGING_X = PANEL_WIDTH / 2 - PAGING_MARGIN - PAGING_BUTTON / 2
+assert PAGING_X - PAGING_BUTTON / 2 - (CLOTH_SPACING * (CLOTH_CELLS - 1) / 2 + CLOTH_CELL[0] / 2) >= 24, \
+    "the paging arrows must stand clear of the outer cloth cells"
 COLOUR_CELL = 110
 COLOUR_SPACING = 140
 
@@ -194,7 +200,7 @@ def clothes_page():
     cells = []
     for i in range(CLOTH_CELLS):
         path = "Clothes/Cells/Cell%d" % i
-        tag_size = (190, 70)
+        tag_size = (172, 62)
         cells.append(obj("Cell%d" % i, [
             rect(((i - (CLOTH_CELLS - 1) / 2) * CLOTH_SPACING, -30), CLOTH_CELL),
             image(PANEL, BUTTON),
@@ -212,21 +218,21 @@ def clothes_page():
              "clothPricePanel": {"ref": path + "/PriceTag"},
              "clothPriceText": {"ref": path + "/PriceTag/Price"}},
         ], [
-            icon(None, 170, (0, 14), "Icon"),
-            obj("PriceTag", [rect((0, -88), tag_size), image(PANEL, AFFORDABLE, raycast=False)],
-                price_tag("PriceTag", (0, 0), tag_size, 42)),
+            icon(None, 148, (0, 12), "Icon"),
+            obj("PriceTag", [rect((0, -76), tag_size), image(PANEL, AFFORDABLE, raycast=False)],
+                price_tag("PriceTag", (0, 0), tag_size, 38)),
         ]))
-    worn_frame = obj("Frame", [rect((0, -30), (CLOTH_CELL[0] + 30, CLOTH_CELL[1] + 30)), image(FRAME, CHOSEN, raycast=False)])
+    worn_frame = obj("Frame", [rect((0, -30), (CLOTH_CELL[0] + 28, CLOTH_CELL[1] + 28)), image(FRAME, CHOSEN, raycast=False)])
     paging = lambda name, x, is_next, sprite, key: obj(name, [
-        rect((x, -30), (100, 100)), image(ROUND, BUTTON),
+        rect((x, -30), (PAGING_BUTTON, PAGING_BUTTON)), image(ROUND, BUTTON),
         *touch("Clothes/" + name, "ClothesPage", "touchDown", "NavigationButtonDown", is_next, key)],
-        [icon(sprite, 64)])
+        [icon(sprite, 56)])
     clothes = obj("Clothes", [rect((PANEL_X, PAGE_CENTRE_Y + 245), (PANEL_WIDTH, 340)), image(PANEL, DARK, raycast=False)], [
         obj("Title", [rect((-PANEL_WIDTH / 2 + 40, 132), (500, 70), pivot=(0, 0.5)), text("CLOTHES", 46, alignment="MiddleLeft")]),
         obj("PageNumber", [rect((PANEL_WIDTH / 2 - 40, 132), (200, 70), pivot=(1, 0.5)), text("1/1", 42, alignment="MiddleRight")]),
         obj("Cells", [rect((0, 0), (0, 0))], [worn_frame] + cells),
-        paging("PrevButton", -PANEL_WIDTH / 2 + 20, False, "sprites/ui/icon_prev.png", "left"),
-        paging("NextButton", PANEL_WIDTH / 2 - 20, True, "sprites/ui/icon_next.png", "right"),
+        paging("PrevButton", -PAGING_X, False, "sprites/ui/icon_prev.png", "left"),
+        paging("NextButton", PAGING_X, True, "sprites/ui/icon_next.png", "right"),
     ])
     page = {"type": "ClothesPage",
             "_uiSoundSourceController": {"ref": "UiSound"},

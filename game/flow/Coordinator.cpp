@@ -164,6 +164,14 @@ void Coordinator::ShowMenu(bool fast) {
         _adsManager->ShowInterstitialAd();
         return;
     }
+    // No level runs under this menu (it ended, or none was played since the start): the character
+    // stands dressed at the background level's start, with the location's data given for its look,
+    // so the clothes page shows it as a level would.
+    if (_currentGameLocation) {
+        _currentGameLocation->SetLocationData(GameDatabase::locations()[static_cast<std::size_t>(LocationIndexOfLoad())]);
+    }
+    _characterStyleManager->DressUpCharacter();
+    _gameLevelCoordinator->StandCharacterForMenu(_currentLevelIndexOnLoad);
     const auto& menu = GameDatabase::menuSettingsData();
     _musicSourceController->ChangeAudioClip(menu->backgroundMusic(), menu->backgroundMusicVolume());
     _musicSourceController->StartMusic();

@@ -80,6 +80,10 @@ public:
     void Init();
     void StartGameLevel(int gameLevelIndex, GameMode gameMode, bool isCharacterSettingsReset);
     void ResumeLevel();
+    // For the menu over a finished level (or none since the start): the character, out of any
+    // ragdoll, stands in its start pose at the first standing start of classic level
+    // gameLevelIndex, where the clothes page shows it. An index outside the list does nothing.
+    void StandCharacterForMenu(int gameLevelIndex);
     bool isInit() const { return _isInit; }
 
     // Pure rules, public so they can be checked on their own.

@@ -1,6 +1,7 @@
 // The end of a classic level and the ways out of a level.
 #include "engine/platform/Preferences.h"
 #include "game/audio/SoundSourceController.h"
+#include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
 #include "game/flow/Coordinator.h"
 #include "game/level/GameLevelCoordinator.h"
@@ -37,6 +38,30 @@ void GameLevelCoordinator::LevelCompleted() {
     _gameplayPage->gameObject()->SetActive(false);
     _resultPageCompleted->gameObject()->SetActive(true);
     _resultPageCompleted->Redraw(_currentGameLevelIndex + 1, _score, _bestScore, c, _lifeCount);
+}
+
+void GameLevelCoordinator::StandCharacterForMenu(int gameLevelIndex) {
+    const auto& levels = GameDatabase::gameLevels();
+    if (gameLevelIndex < 0 || static_cast<std::size_t>(gameLevelIndex) >= levels.size()) return;
+    const std::vector<JumpData>& jumps = levels[static_cast<std::size_t>(gameLevelIndex)].data->jumps();
+    if (jumps.empty()) return;
+    // Hanging from a bar is no pose to dress in: the first start on the feet, else the first start.
+    const JumpData* start = &jumps.front();
+    for (const JumpData& jump : jumps)
+        if (jump.jumpType() != JumpType::HorizontalBar) {
+            start = &jump;
+            break;
+        }
+    JumpSettings standing;
+    standing.jumpType = start->jumpType() == JumpType::Straight ? CharacterJumpType::Straight : CharacterJumpType::Standard;
+    standing.jumpDirection = start->jumpDirection();
+    standing.startPosition = start->characterStartPosition();
+    standing.landingPointLeftX = start->leftLandingPoint().x;
+    standing.landingPointRightX = start->rightLandingPoint().x;
+    _character->gameObject()->SetActive(true);
+    if (!_character->isInit()) _character->Init(*_characterSettings);
+    // The same placement as a jump's start: ragdoll hidden, bones reset, the standing state played.
+    _character->StartJump(standing);
 }
 
 void GameLevelCoordinator::_resultPage_RetryButtonUp() { StartGameLevel(_currentGameLevelIndex, _currentGameMode, false); }

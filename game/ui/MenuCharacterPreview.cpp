@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "game/character/CameraController.h"
 #include "game/character/CharacterStyleManager.h"
+#include "game/world/GameLocation.h"
+#include "game/world/LocationLoader.h"
 
 namespace salto {
 
@@ -21,6 +23,8 @@ void MenuCharacterPreview::Reflect(Reflector& r) {
     r.Field("_cameraEulerAngles", _cameraEulerAngles);
     r.Field("_fieldOfView", _fieldOfView);
     r.Field("_turnSpeed", _turnSpeed);
+    // Set by the menu the page sits in; a page on its own has none to hide.
+    r.Field("_menuBackground", _menuBackground);
 }
 
 void MenuCharacterPreview::OnEnable() {
@@ -42,6 +46,18 @@ void MenuCharacterPreview::OnEnable() {
     _savedModelRotation = _model->localRotation();
     cameraT->SetPositionAndRotation(style->transform()->position() + _cameraOffset, math::Euler(_cameraEulerAngles));
     _camera->SetFieldOfView(_fieldOfView);
+
+    if (_menuBackground && _menuBackground->activeSelf()) {
+        _hiddenBackground = _menuBackground;
+        _hiddenBackground->SetActive(false);
+    }
+    GameLocation* location = LocationLoader::CurrentLocation();
+    if (location && !location->gameObject()->activeSelf()) {
+        _shownLocation = location;
+        location->gameObject()->SetActive(true);
+        // The day or night chosen in the menu, as the next level will show it.
+        location->Reload();
+    }
 }
 
 void MenuCharacterPreview::OnDisable() {
@@ -50,6 +66,11 @@ void MenuCharacterPreview::OnDisable() {
     _camera->transform()->SetPositionAndRotation(_savedCameraPosition, _savedCameraRotation);
     _camera->SetFieldOfView(_savedFieldOfView);
     if (_cameraController) _cameraController->SetEnabled(_controllerWasEnabled);
+    if (_hiddenBackground) _hiddenBackground->SetActive(true);
+    // A location unloaded since (a level in another place is on its way) is no longer current.
+    if (_shownLocation && LocationLoader::CurrentLocation() == _shownLocation) _shownLocation->gameObject()->SetActive(false);
+    _hiddenBackground = nullptr;
+    _shownLocation = nullptr;
     _model = nullptr;
     _camera = nullptr;
     _cameraController = nullptr;

@@ -16,7 +16,12 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UITestInput.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/render/SkinnedMesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/audio/MusicSourceController.h"
+#include "game/character/Character.h"
 #include "game/core/Configuration.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
@@ -348,6 +353,75 @@ TEST_F(SceneFlow, AfterHomeTheNextLevelsFirstJumpOffersNoReplay) {
     harness->Step(3);
     EXPECT_FALSE(recorder->GetShowReadyStatus());
     EXPECT_FALSE(ReplayOffered());
+}
+
+// The clothes page shows the real character: whether no level was played since the start or the
+// last one ended in a fall, it stands dressed on its feet at the background level's first start,
+// in the stored cloth, in the same pose, with the location shown around it while the page is open.
+TEST_F(SceneFlow, TheClothesPageShowsTheCharacterStandingDressedAtAFreshStartAndAfterAFall) {
+    std::vector<JumpInput> falls;
+    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) {
+             return o.finished && !o.landed;
+         }))
+        falls.push_back(found.value_or(JumpInput{}));
+    ASSERT_FALSE(falls.empty());
+    ResetRunState();
+    constexpr int WORN_CLOTH = 2;
+    store.SetInt("Cloth" + std::to_string(WORN_CLOTH) + "Unlocked", 1);
+    store.SetInt("CurrentClothIndex", WORN_CLOTH);
+    BootToMenu();
+
+    constexpr int CLOTHES_PAGE = 3;
+    Character* character = level->character();
+    const JumpData& firstStart = GameDatabase::gameLevels()[0].data->GetJumpData(0);
+    auto* background = harness->Find("Game/Menu/Background");
+    ASSERT_NE(background, nullptr);
+    // The animated model's bone chain from the left foot up, relative to the turning model, with
+    // the page open.
+    const auto previewPose = [&](const char* when) {
+        std::vector<Vector3> pose;
+        ui->menuPageManager()->OpenPage(CLOTHES_PAGE);
+        harness->Step(2);
+        EXPECT_TRUE(character->isInit()) << when;
+        EXPECT_FALSE(character->ragdollObject()->activeInHierarchy()) << when;
+        EXPECT_TRUE(character->mesh()->activeInHierarchy()) << when;
+        EXPECT_TRUE(character->characterAnimator()->enabled()) << when;
+        EXPECT_TRUE(character->characterAnimator()->IsInState("Stay")) << when;
+        // On its feet at the start: soles at the start point, the head well above them.
+        for (Transform* foot : {character->leftFoot(), character->rightFoot()})
+            EXPECT_NEAR(foot->position().y, firstStart.characterStartPosition().y, 0.15f) << when;
+        EXPECT_GT(character->GetMainPelvisTransform()->position().y - character->leftFoot()->position().y, 0.8f) << when;
+        auto* body = character->mesh()->GetComponentInChildren<SkinnedMeshRenderer>(true);
+        EXPECT_EQ(body->sharedMesh().get(),
+                  AssetDatabase::Current().Load<SkinnedMesh>(GameDatabase::clothes()[WORN_CLOTH].data->mesh()).get())
+            << when;
+        EXPECT_TRUE(LocationShown()) << when;
+        EXPECT_FALSE(background->activeInHierarchy()) << when;
+        const Transform& model = character->mesh()->transform();
+        for (const Transform* t = character->leftFoot(); t && t != &model; t = t->parent())
+            pose.push_back(glm::inverse(model.rotation()) * (t->position() - model.position()));
+        ui->menuPageManager()->OpenPage(0);
+        EXPECT_FALSE(LocationShown()) << when << ": hidden behind the menu again";
+        EXPECT_TRUE(background->activeInHierarchy()) << when;
+        return pose;
+    };
+    const std::vector<Vector3> atStart = previewPose("at a fresh start");
+
+    LoadLevelAndWait(0, GameMode::Standard);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        harness->Step(3);
+        PagePlayer(*harness, *level->character()).PlayJump(falls[0]);
+        ASSERT_TRUE(StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10));
+    }
+    ASSERT_TRUE(Shown("Game/GamePages/ResultPageFailed"));
+    ASSERT_TRUE(character->ragdollObject()->activeInHierarchy());
+    UITestInput::Click(harness->runtime(), FAILED_HOME_BUTTON);
+    ASSERT_TRUE(StepUntil([&] { return MenuShown() && Idle(); }, 60 * 5));
+    const std::vector<Vector3> afterFall = previewPose("after a fall");
+
+    ASSERT_EQ(afterFall.size(), atStart.size());
+    for (std::size_t i = 0; i < atStart.size(); ++i)
+        EXPECT_LT(glm::length(afterFall[i] - atStart[i]), 0.02f) << "bone " << i << " of the foot's chain";
 }
 
 }  // namespace
