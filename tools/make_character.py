@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the character prefab, its animator controller and its body meshes.
+"""Generates the character prefab, its animator controller, its clothes (a body mesh, a material
+and a data asset each, listed in the game database) and its skin and hair colours.
 
 Model frame: the character object's own space, y up, facing +z, root at shoulder height, soles at
 y = -2.20075. Every bone shares the pelvis's frame at rest: x towards the back, y towards the feet
@@ -366,8 +367,8 @@ def prefab():
     ref = lambda p: {"ref": p}
     model_paths = ["Model/" + path(b) for b in BONE_LIST]
     ragdoll_paths = [ragdoll_path(b) for b in BONE_LIST]
-    skins = [f"materials/character/skin_{i}.json" for i in range(5)]
-    hairs = [f"materials/character/hair_{i}.json" for i in range(5)]
+    skins = [skin_material(i) for i in range(len(SKIN_COLOURS))]
+    hairs = [hair_material(i) for i in range(len(HAIR_COLOURS))]
     default_materials = [skins[0], hairs[0], "materials/character/cloth_01.json"]
     character = {
         "type": "Character",
@@ -431,8 +432,9 @@ def part(bone, shape, slot, position, **kw):
     return p
 
 
-def body(top, legs, sleeves):
-    """top: 'tee' | 'tank' | 'long' ; legs: 'shorts' | 'long'; sleeves handled by top."""
+def body(top, legs, extras=()):
+    """top: 'tee' | 'tank' | 'long' | 'hoodie'; legs: 'shorts' | 'long' | 'capri' | 'briefs' | 'baggy';
+    extras: any of 'cap', 'headband', 'gloves', 'boots'."""
     parts = [
         # The torso's three boxes overlap a little, so it reads as one piece when the spine bends.
         part("Pelvis", "box", CLOTH, [0, -0.09, 0], size=[0.32, 0.38, 0.44]),
@@ -445,6 +447,15 @@ def body(top, legs, sleeves):
         # Nose, so the facing reads at a distance.
         part("Head", "box", SKIN, [-0.2, -0.17, 0], size=[0.06, 0.07, 0.05]),
     ]
+    if top == "hoodie":
+        # The hood, down: a roll behind the neck on the top of the back.
+        parts.append(part("Chest", "sphere", CLOTH, [0.15, -0.31, 0], radius=0.16, scale=[0.6, 0.55, 1.25]))
+    if "cap" in extras:
+        # A dome over the hair and a visor over the face.
+        parts.append(part("Head", "sphere", CLOTH, [0.01, -0.29, 0], radius=0.215, scale=[1.04, 0.6, 1.07]))
+        parts.append(part("Head", "box", CLOTH, [-0.21, -0.25, 0], size=[0.16, 0.025, 0.3]))
+    if "headband" in extras:
+        parts.append(part("Head", "cylinder", CLOTH, [0.01, -0.27, 0], radius=0.218, height=0.055))
     for s in "LR":
         if top == "tank":
             parts.append(part(f"UpperArm.{s}", "capsule", SKIN, [0, 0.275, 0], radius=0.075, height=0.55))
@@ -453,34 +464,120 @@ def body(top, legs, sleeves):
             parts.append(part(f"UpperArm.{s}", "capsule", SKIN, [0, 0.3, 0], radius=0.072, height=0.5))
         else:
             parts.append(part(f"UpperArm.{s}", "capsule", CLOTH, [0, 0.275, 0], radius=0.08, height=0.57))
-        lower_slot = CLOTH if top == "long" else SKIN
+        lower_slot = CLOTH if top in ("long", "hoodie") else SKIN
         parts.append(part(f"LowerArm.{s}", "capsule", lower_slot, [0, 0.25, 0], radius=0.066, height=0.5))
-        parts.append(part(f"Hand.{s}", "box", SKIN, [0, 0.1, 0], size=[0.1, 0.2, 0.06]))
+        if "gloves" in extras:
+            parts.append(part(f"Hand.{s}", "box", CLOTH, [0, 0.1, 0], size=[0.11, 0.21, 0.07]))
+        else:
+            parts.append(part(f"Hand.{s}", "box", SKIN, [0, 0.1, 0], size=[0.1, 0.2, 0.06]))
         if legs == "shorts":
             parts.append(part(f"Thigh.{s}", "cylinder", CLOTH, [0, 0.16, 0], radius=0.115, height=0.32))
             parts.append(part(f"Thigh.{s}", "capsule", SKIN, [0, 0.32, 0], radius=0.095, height=0.56))
-            parts.append(part(f"Shin.{s}", "capsule", SKIN, [0, 0.3, 0], radius=0.08, height=0.62))
+        elif legs == "briefs":
+            # A leotard's leg opening, high on the thigh.
+            parts.append(part(f"Thigh.{s}", "cylinder", CLOTH, [0, 0.05, 0], radius=0.112, height=0.1))
+            parts.append(part(f"Thigh.{s}", "capsule", SKIN, [0, 0.3, 0], radius=0.095, height=0.6))
+        elif legs == "baggy":
+            parts.append(part(f"Thigh.{s}", "capsule", CLOTH, [0, 0.3, 0], radius=0.125, height=0.64))
         else:
             parts.append(part(f"Thigh.{s}", "capsule", CLOTH, [0, 0.3, 0], radius=0.105, height=0.62))
+        if legs in ("shorts", "briefs"):
+            parts.append(part(f"Shin.{s}", "capsule", SKIN, [0, 0.3, 0], radius=0.08, height=0.62))
+        elif legs == "capri":
+            # Trousers that end below the knee.
+            parts.append(part(f"Shin.{s}", "cylinder", CLOTH, [0, 0.13, 0], radius=0.09, height=0.26))
+            parts.append(part(f"Shin.{s}", "capsule", SKIN, [0, 0.32, 0], radius=0.078, height=0.56))
+        elif legs == "baggy":
+            parts.append(part(f"Shin.{s}", "capsule", CLOTH, [0, 0.3, 0], radius=0.105, height=0.62))
+        else:
             parts.append(part(f"Shin.{s}", "capsule", CLOTH, [0, 0.3, 0], radius=0.085, height=0.62))
+        if "boots" in extras:
+            parts.append(part(f"Shin.{s}", "cylinder", CLOTH, [0, 0.47, 0], radius=0.095, height=0.26))
         # Shoes in the cloth's colour: heel to the toe joint, then the toes.
         parts.append(part(f"Foot.{s}", "box", CLOTH, [-0.1, 0.0, 0], size=[0.47, 0.1, 0.15]))
         parts.append(part(f"Toes.{s}", "box", CLOTH, [-0.06, 0.0, 0], size=[0.16, 0.06, 0.15]))
     return {"parts": parts}
 
 
-def dump(rel, data):
+def dump(rel, data, indent=1):
     full = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:
-        json.dump(data, f, indent=1)
+        json.dump(data, f, indent=indent)
         f.write("\n")
 
 
-dump("prefabs/character.json", prefab())
-dump("animation/character/character.controller.json", controller())
-dump("meshes/character/body_01.json", body("tee", "shorts", None))
-dump("meshes/character/body_02.json", body("tank", "long", None))
-dump("meshes/character/body_03.json", body("long", "shorts", None))
-dump("meshes/character/body_04.json", body("long", "long", None))
-print("ok")
+# ---------------------------------------------------------------------------------------------
+# Colours and clothes. The skin and hair lists are the clothes page's colour cells, in order: a
+# stored choice is an index into them, so new colours go at the end. The same holds for the clothes,
+# whose stored purchases are indices too; prices rise along the list, as the page shows them.
+
+SKIN_COLOURS = ["#f3cfb0", "#e2ae84", "#c68a5c", "#8e5b3c", "#5b3a27", "#3f281c"]
+# Natural colours from dark to white, then one dyed.
+HAIR_COLOURS = ["#2a1d16", "#6b4424", "#d8b15c", "#a4432a", "#e6e1d6", "#3a66c9"]
+
+# top, legs, extras, colour, price
+CLOTHES = [
+    ("tee", "shorts", (), "#d83a34", 0),
+    ("tank", "long", (), "#2f62c9", 50),
+    ("long", "shorts", (), "#2f9a52", 80),
+    ("long", "long", (), "#2b2b33", 120),
+    ("tee", "capri", ("headband",), "#ee8a2b", 160),
+    ("tank", "briefs", (), "#a23fb8", 200),
+    ("hoodie", "long", (), "#8c929c", 250),
+    ("tee", "shorts", ("cap", "boots"), "#e6c229", 300),
+    ("tank", "shorts", ("headband",), "#1fa59b", 350),
+    ("long", "baggy", ("cap",), "#6f7f35", 400),
+    ("hoodie", "shorts", (), "#e26b98", 500),
+    ("long", "long", ("gloves", "boots"), "#e9e8e2", 600),
+]
+
+
+def skin_material(i):
+    return f"materials/character/skin_{i}.json"
+
+
+def hair_material(i):
+    return f"materials/character/hair_{i}.json"
+
+
+def cloth_number(i):
+    return f"{i + 1:02d}"
+
+
+def cloth_files(i):
+    n = cloth_number(i)
+    return {"mesh": f"meshes/character/body_{n}.json", "material": f"materials/character/cloth_{n}.json",
+            "data": f"data/clothes/Cloth{n}.json", "icon": f"data/icons/cloth{n}.png"}
+
+
+def write_database_clothes():
+    """The game database's cloth list; the rest of the file stays as it is."""
+    path = os.path.join(ROOT, "data", "GameDatabase.json")
+    with open(path) as f:
+        database = json.load(f)
+    database["_clothData"] = [cloth_files(i)["data"] for i in range(len(CLOTHES))]
+    with open(path, "w") as f:
+        json.dump(database, f, indent=2)
+        f.write("\n")
+
+
+def main():
+    dump("prefabs/character.json", prefab())
+    dump("animation/character/character.controller.json", controller())
+    for i, colour in enumerate(SKIN_COLOURS):
+        dump(skin_material(i), {"color": colour}, indent=None)
+    for i, colour in enumerate(HAIR_COLOURS):
+        dump(hair_material(i), {"color": colour}, indent=None)
+    for i, (top, legs, extras, colour, price) in enumerate(CLOTHES):
+        files = cloth_files(i)
+        dump(files["mesh"], body(top, legs, extras))
+        dump(files["material"], {"color": colour}, indent=None)
+        dump(files["data"], {"_coinPrice": price, "_mesh": files["mesh"], "_material": files["material"],
+                             "_shopIcon": files["icon"]}, indent=2)
+    write_database_clothes()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

@@ -12,6 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_character as character  # noqa: E402
 from menu_prefab import BUTTON, DARK, PANEL, ROUND, WHITE, icon, image, obj, rect, stretch, text, touch, ui_sound  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -34,8 +35,8 @@ SKILL_LEVELS = 6
 TRICK_COLUMNS, TRICK_ROWS = 4, 2
 CLOTH_CELLS = 3
 # Colour cells in the order of the character's skin and hair materials.
-SKIN_MATERIALS = ["materials/character/skin_%d.json" % i for i in range(5)]
-HAIR_MATERIALS = ["materials/character/hair_%d.json" % i for i in range(5)]
+SKIN_MATERIALS = [character.skin_material(i) for i in range(len(character.SKIN_COLOURS))]
+HAIR_MATERIALS = [character.hair_material(i) for i in range(len(character.HAIR_COLOURS))]
 
 
 def price_tag(name, pos, size, font):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/AnimationSystem.h"
@@ -47,22 +48,28 @@ protected:
 
 TEST_F(StyleContentFixture, EveryClothAndColourDressesBothCopies) {
     ASSERT_EQ(renderers.size(), 2u);
-    // Five colours each: the clothes page offers one cell per colour.
-    EXPECT_EQ(style->skinColorCount(), 5);
-    EXPECT_EQ(style->hairColorCount(), 5);
+    const int skins = style->skinColorCount();
+    const int hairs = style->hairColorCount();
+    ASSERT_GT(skins, 1);
+    ASSERT_GT(hairs, 1);
     const auto& clothes = GameDatabase::clothes();
     ASSERT_FALSE(clothes.empty());
-    for (std::size_t k = 0; k < clothes.size(); ++k) {
-        SCOPED_TRACE("cloth " + std::to_string(k));
-        const int colour = static_cast<int>(k) % 5;
+    // Every cloth, and along them every skin and hair colour (the hair from the other end).
+    const std::size_t rounds = std::max({clothes.size(), static_cast<std::size_t>(skins), static_cast<std::size_t>(hairs)});
+    for (std::size_t n = 0; n < rounds; ++n) {
+        const std::size_t k = n % clothes.size();
+        const int skinColour = static_cast<int>(n) % skins;
+        const int hairColour = hairs - 1 - static_cast<int>(n) % hairs;
+        SCOPED_TRACE("cloth " + std::to_string(k) + ", skin " + std::to_string(skinColour) + ", hair " +
+                     std::to_string(hairColour));
         GameDatabase::ChangeCurrentClothIndex(static_cast<int>(k));
-        GameDatabase::ChangeCurrentSkinColorIndex(colour);
-        GameDatabase::ChangeCurrentHairColorIndex(4 - colour);
+        GameDatabase::ChangeCurrentSkinColorIndex(skinColour);
+        GameDatabase::ChangeCurrentHairColorIndex(hairColour);
         style->DressUpCharacter();
         auto mesh = harness.assets().Load<SkinnedMesh>(clothes[k].data->mesh());
         auto cloth = harness.assets().Load<Material>(clothes[k].data->material());
-        auto skin = harness.assets().Load<Material>("materials/character/skin_" + std::to_string(colour) + ".json");
-        auto hair = harness.assets().Load<Material>("materials/character/hair_" + std::to_string(4 - colour) + ".json");
+        auto skin = harness.assets().Load<Material>("materials/character/skin_" + std::to_string(skinColour) + ".json");
+        auto hair = harness.assets().Load<Material>("materials/character/hair_" + std::to_string(hairColour) + ".json");
         // Every body uses the three slots and nothing beyond them.
         EXPECT_EQ(mesh->slotCount(), 3);
         for (SkinnedMeshRenderer* r : renderers) {
