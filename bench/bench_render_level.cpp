@@ -4,6 +4,8 @@
 //   BM_LevelFrame            a whole frame, waiting for the GPU (software GL: the rasteriser)
 //   BM_LevelSubmitNoRaster   building and submitting with rasterisation off: our CPU part plus
 //                            the driver's front end
+//   *Shadows                 the same with high detail on (shadows and wind), as a player who
+//                            switched it on sees the level
 // Counters: draw calls in all and by pass, and the bytes uploaded by a steady frame.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,9 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Renderer.h"
 #include "game/data/GameDatabase.h"
+#include "game/data/SettingsManager.h"
+#include "game/world/GameLocation.h"
+#include "game/world/LocationLoader.h"
 #include "game/level/LevelBoot.h"
 
 using namespace salto;
@@ -68,6 +73,13 @@ bool Ready(benchmark::State& state) {
     return false;
 }
 
+// Switches the level's detail as the settings page does, and lets a frame pass.
+void UseHighDetail(bool high) {
+    SettingsManager::SetHighDetailOnState(high);
+    if (GameLocation* location = LocationLoader::CurrentLocation()) location->UpdateQuality();
+    Scene().harness->Step(2);
+}
+
 void Report(benchmark::State& state, const Renderer::Stats& s) {
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["shadow_draws"] = s.shadowDraws;
@@ -79,8 +91,9 @@ void Report(benchmark::State& state, const Renderer::Stats& s) {
     state.counters["shadow_casters"] = s.shadowCasters;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+void BM_LevelFrame(benchmark::State& state, bool high) {
     if (!Ready(state)) return;
+    UseHighDetail(high);
     Renderer& r = *Scene().renderer;
     for (auto _ : state) {
         r.Render(0);
@@ -88,10 +101,12 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     Report(state, r.stats());
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFrame, Default, false)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelFrame, Shadows, true)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_LevelSubmitNoRaster(benchmark::State& state) {
+void BM_LevelSubmitNoRaster(benchmark::State& state, bool high) {
     if (!Ready(state)) return;
+    UseHighDetail(high);
     Renderer& r = *Scene().renderer;
     for (auto _ : state) {
         glEnable(GL_RASTERIZER_DISCARD);
@@ -103,7 +118,8 @@ void BM_LevelSubmitNoRaster(benchmark::State& state) {
     }
     Report(state, r.stats());
 }
-BENCHMARK(BM_LevelSubmitNoRaster)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelSubmitNoRaster, Default, false)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_LevelSubmitNoRaster, Shadows, true)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -138,7 +138,8 @@ private:
     // Static scenery is merged at load, per look (texture, lit or not, shadows), into one vertex
     // buffer each, already in world space with the material's colour per vertex. Each batch is cut
     // into cells along x, so culling still drops what is out of view; neighbouring visible cells
-    // draw in one call.
+    // draw in one call. The shadow map needs neither colour nor texture: every caster of every look
+    // is merged once more, positions only, into one batch of its own.
     struct StaticVertex {
         Vector3 position;
         Vector3 normal;
@@ -152,14 +153,18 @@ private:
         float maxBend;  // of its vertices: how far the wind may carry them out of the sphere
         GLsizei firstIndex, indexCount;
     };
+    struct ShadowVertex {
+        Vector3 position;
+        Vector2 sway;
+    };
     struct StaticBatch {
         GLuint texture = 0;
-        bool unlit = false, receiveShadows = true, castShadows = true;
+        bool unlit = false, receiveShadows = true;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<StaticCell> cells;  // ordered along x
     };
     struct StaticRun {
-        std::uint32_t batch;
+        std::uint32_t batch;  // in _static; 0 in the shadow pass, which draws _staticShadow
         GLsizei firstIndex, indexCount;
     };
     struct StaticSource {
@@ -248,6 +253,9 @@ private:
     void BuildWind();
     void DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, int& passDraws);
     void DestroyStaticBatches();
+    // Makes the batch's vertex array on first use and fills its buffers.
+    template <class Vertex>
+    void FillStaticBatch(StaticBatch& batch, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void BuildSprites(const Matrix4& view);
     void BuildUi();
     void AddImage(const UIDrawItem& item);
@@ -316,6 +324,7 @@ private:
     std::vector<Batch> _spriteBatches;  // the cutout ones first, then the blended ones
     std::size_t _cutoutBatchCount = 0;
     std::vector<StaticBatch> _static;
+    StaticBatch _staticShadow;  // every caster, for the shadow pass
     std::vector<StaticSource> _staticSources;
     std::uint32_t _staticVersionSeen = 0, _staticMovesSeen = 0;
     bool _staticBuilt = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -63,8 +64,7 @@ void Renderer::BuildStaticBatches() {
             _staticSources.push_back({&m, m.version()});
         GLuint texture = TextureFor(m.texture().get());
         auto same = [&](const StaticBatch& b) {
-            return b.texture == texture && b.unlit == m.unlit() && b.receiveShadows == r->receiveShadows() &&
-                   b.castShadows == r->castShadows();
+            return b.texture == texture && b.unlit == m.unlit() && b.receiveShadows == r->receiveShadows();
         };
         auto found = std::find_if(_static.begin(), _static.end(), same);
         if (found == _static.end()) {
@@ -72,7 +72,6 @@ void Renderer::BuildStaticBatches() {
             b.texture = texture;
             b.unlit = m.unlit();
             b.receiveShadows = r->receiveShadows();
-            b.castShadows = r->castShadows();
             _static.push_back(std::move(b));
             found = _static.end() - 1;
         }
@@ -88,12 +87,13 @@ void Renderer::BuildStaticBatches() {
         return a.order < b.order;
     });
 
-    std::vector<StaticVertex> vertices;
     std::vector<std::uint32_t> indices;
-    for (std::uint32_t bi = 0; bi < _static.size(); ++bi) {
-        StaticBatch& batch = _static[bi];
+    // Appends the given pieces (in cell order) to a batch, a new cell wherever the cell changes;
+    // `vertexOf` makes a vertex from the mesh's, its world position and its bend and phase.
+    auto merge = [&](StaticBatch& batch, const std::vector<Piece>& from, auto& vertices, auto&& keep, auto&& vertexOf) {
         vertices.clear();
         indices.clear();
+        batch.cells.clear();
         Vector3 lo(0), hi(0);
         float maxBend = 0;
         int cell = 0;
@@ -105,8 +105,8 @@ void Renderer::BuildStaticBatches() {
             c.radius = glm::length(hi - lo) * 0.5f;
             c.maxBend = maxBend;
         };
-        for (const Piece& p : pieces) {
-            if (p.batch != bi) continue;
+        for (const Piece& p : from) {
+            if (!keep(p)) continue;
             if (batch.cells.empty() || p.cell != cell) {
                 closeCell();
                 batch.cells.push_back({Vector3(0), 0, 0, static_cast<GLsizei>(indices.size()), 0});
@@ -117,8 +117,6 @@ void Renderer::BuildStaticBatches() {
             }
             const Matrix4& model = p.renderer->transform()->localToWorldMatrix();
             const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-            const Vector2 tiling = p.material->tiling();
-            const std::uint32_t color = PackStraight(p.material->color());
             // Each vertex carries its bend, so swaying and still surfaces of one look share a batch.
             const float weight = p.material->sway();
             const Vector3 root = weight > 0 ? WindZone::PlantRoot(*p.renderer->transform(), p.renderer->mesh()->boundsMin().y)
@@ -131,45 +129,73 @@ void Renderer::BuildStaticBatches() {
                 hi = glm::max(hi, world);
                 const float bend = weight * std::max(world.y - root.y, 0.0f);
                 maxBend = std::max(maxBend, bend);
-                vertices.push_back({world, glm::normalize(normalMatrix * v.normal), v.uv * tiling, color, Vector2(bend, phase)});
+                vertices.push_back(vertexOf(p, v, world, normalMatrix, Vector2(bend, phase)));
             }
             for (std::uint32_t i : p.renderer->mesh()->indices()) indices.push_back(base + i);
         }
         closeCell();
+        FillStaticBatch(batch, vertices, indices);
+    };
 
-        if (!batch.vao) {
-            glGenVertexArrays(1, &batch.vao);
-            glGenBuffers(1, &batch.vbo);
-            glGenBuffers(1, &batch.ibo);
-            glBindVertexArray(batch.vao);
-            glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo);
-            const GLsizei stride = sizeof(StaticVertex);
-            glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, position)));
-            glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, normal)));
-            glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, uv)));
-            glVertexAttribPointer(VERTEX_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                                  reinterpret_cast<void*>(offsetof(StaticVertex, color)));
-            glVertexAttribPointer(VERTEX_SWAY, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(StaticVertex, sway)));
-            for (GLuint a : {POSITION, NORMAL, UV, VERTEX_COLOR, VERTEX_SWAY}) glEnableVertexAttribArray(a);
-            // The instance attributes stay disabled: a merged batch is one identity instance, given as
-            // constant attribute values when it is drawn.
-        }
+    std::vector<StaticVertex> vertices;
+    for (std::uint32_t bi = 0; bi < _static.size(); ++bi)
+        merge(_static[bi], pieces, vertices, [bi](const Piece& p) { return p.batch == bi; },
+              [](const Piece& p, const MeshVertex& v, const Vector3& world, const glm::mat3& normalMatrix, const Vector2& sway) {
+                  return StaticVertex{world, glm::normalize(normalMatrix * v.normal), v.uv * p.material->tiling(),
+                                      PackStraight(p.material->color()), sway};
+              });
+
+    // The casters of every look in one batch, by cell across looks, so the shadow pass draws the
+    // casters in view in a call or two.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        if (a.cell != b.cell) return a.cell < b.cell;
+        return a.order < b.order;
+    });
+    std::vector<ShadowVertex> shadowVertices;
+    merge(_staticShadow, pieces, shadowVertices, [](const Piece& p) { return p.renderer->castShadows(); },
+          [](const Piece&, const MeshVertex&, const Vector3& world, const glm::mat3&, const Vector2& sway) {
+              return ShadowVertex{world, sway};
+          });
+}
+
+template <class Vertex>
+void Renderer::FillStaticBatch(StaticBatch& batch, const std::vector<Vertex>& vertices,
+                               const std::vector<std::uint32_t>& indices) {
+    if (!batch.vao) {
+        glGenVertexArrays(1, &batch.vao);
+        glGenBuffers(1, &batch.vbo);
+        glGenBuffers(1, &batch.ibo);
         glBindVertexArray(batch.vao);
         glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StaticVertex)), vertices.data(),
-                     GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo);
+        const GLsizei stride = sizeof(Vertex);
+        glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glVertexAttribPointer(VERTEX_SWAY, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, sway)));
+        for (GLuint a : {POSITION, VERTEX_SWAY}) glEnableVertexAttribArray(a);
+        if constexpr (std::is_same_v<Vertex, StaticVertex>) {
+            glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+            glVertexAttribPointer(UV, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+            glVertexAttribPointer(VERTEX_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(Vertex, color)));
+            for (GLuint a : {NORMAL, UV, VERTEX_COLOR}) glEnableVertexAttribArray(a);
+        }
+        // The instance attributes stay disabled: a merged batch is one identity instance, given as
+        // constant attribute values when it is drawn.
     }
+    glBindVertexArray(batch.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, batch.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
 }
 
 void Renderer::CullStatic(const Vector4 (&planes)[6], bool shadowPass, std::vector<StaticRun>& runs) const {
     runs.clear();
-    for (std::uint32_t bi = 0; bi < _static.size(); ++bi) {
-        const StaticBatch& b = _static[bi];
-        if (shadowPass && !b.castShadows) continue;
+    const std::uint32_t batches = shadowPass ? 1 : static_cast<std::uint32_t>(_static.size());
+    for (std::uint32_t bi = 0; bi < batches; ++bi) {
+        const StaticBatch& b = shadowPass ? _staticShadow : _static[bi];
         for (const StaticCell& c : b.cells) {
             if (c.indexCount == 0) continue;
             const float radius = c.radius + WindZone::MaxSway(_windFrame, c.maxBend);
@@ -203,7 +229,7 @@ void Renderer::DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, i
     std::uint32_t bound = ~0u;
     GLuint boundTexture = 0;
     for (const StaticRun& run : runs) {
-        const StaticBatch& b = _static[run.batch];
+        const StaticBatch& b = shadowPass ? _staticShadow : _static[run.batch];
         if (run.batch != bound) {
             glBindVertexArray(b.vao);
             bound = run.batch;
@@ -219,12 +245,15 @@ void Renderer::DrawStatic(const std::vector<StaticRun>& runs, bool shadowPass, i
 }
 
 void Renderer::DestroyStaticBatches() {
-    for (StaticBatch& b : _static) {
+    auto destroy = [](StaticBatch& b) {
         glDeleteVertexArrays(1, &b.vao);
         glDeleteBuffers(1, &b.vbo);
         glDeleteBuffers(1, &b.ibo);
-    }
+        b = StaticBatch{};
+    };
+    for (StaticBatch& b : _static) destroy(b);
     _static.clear();
+    destroy(_staticShadow);
 }
 
 }  // namespace salto
