@@ -45,8 +45,8 @@ DAY = {
     "town": [0.95, 0.95, 0.95, 1],
 }
 
-QUAY_BACK = 20.0  # the quay's edge over the water, behind the course and the cranes' rails
-CRANE_RAIL_Z = 4.6  # the landside rail of the quay cranes, just behind the course; the other is CRANE_SPAN on
+QUAY_BACK = 23.0  # the quay's edge over the water, behind the course and the cranes' rails
+CRANE_RAIL_Z = 8.0  # the landside rail of the quay cranes, just behind the course; the other is CRANE_SPAN on
 WATER_Y = -1.2  # the water's surface below the quay
 CONTAINER_H = 2.6  # one tier of a container stack
 BACK = 3.1  # course structures reach from z = -DEPTH to here (two rows of containers)
@@ -61,16 +61,49 @@ CRANE_SPAN = 12.0
 STD, BAR, STRAIGHT = "std", "bar", "straight"
 JUMP_TYPE = {STD: 0, BAR: 1, STRAIGHT: 2}
 
-LEVEL_STRETCH = 160  # metres of quay per level
+LEVEL_STRETCH = 170  # metres of quay per level
 CLASSIC = [
-    # Classic level 16: tall stacks onto low ones.
-    [(STD, 10, 7.8, 16.5, 18.5, 2.6),
-     (STD, 40, 10.4, 47, 48.8, 2.6),
-     (BAR, 70, 8, 74.5, 76.4, 5.2),
-     (STD, 100, 13, 106.5, 108.3, 5.2),
-     (STRAIGHT, 125, 5.2, 122.9, 124.7, 5.2)],
+    # Classic level 16
+    [(STD, 10, 10.4, 16.5, 17.9, 5.2),
+     (BAR, 38, 9, 44.2, 45.8, 5.2),
+     (STD, 66, 13, 73.4, 74.8, 5.2),
+     (STD, 102, 7.8, 94.7, 96.1, 2.6),
+     (STD, 122, 15.6, 133.1, 134.5, 5.2)],
+    # Classic level 17
+    [(BAR, 10, 10, 18.0, 19.4, 0),
+     (STD, 38, 12.5, 49.0, 50.4, 2.1),
+     (STD, 66, 10.4, 75.0, 76.4, 5.2),
+     (BAR, 94, 12, 103.5, 104.9, 2.6),
+     (STD, 150, 13, 138.0, 139.4, 2.6)],
+    # Classic level 18
+    [(STD, 10, 15.6, 22.6, 23.9, 5.2),
+     (BAR, 38, 11, 46.3, 47.6, 5.2),
+     (STD, 66, 9.0, 72.6, 73.9, 3.8),
+     (BAR, 94, 10, 102.6, 103.9, 0),
+     (STD, 122, 18.2, 134.5, 135.8, 7.8),
+     (STD, 150, 10.4, 159.6, 160.9, 5.2)],
+    # Classic level 19
+    [(STD, 10, 13, 22.8, 24.1, 2.6),
+     (BAR, 38, 10, 46.6, 47.9, 0),
+     (STD, 66, 15.6, 78.8, 80.1, 5.2),
+     (STD, 122, 12.5, 109.9, 111.2, 2.1),
+     (BAR, 130, 12, 140.0, 141.3, 2.6),
+     (STD, 150, 18.2, 162.1, 163.4, 7.8)],
+    # Classic level 20
+    [(STD, 10, 18.2, 22.8, 24.0, 7.8),
+     (BAR, 38, 11, 46.4, 47.6, 5.2),
+     (STD, 80, 13, 67.8, 69.0, 2.6),
+     (STD, 94, 15.6, 105.0, 106.2, 5.2),
+     (BAR, 122, 12, 131.8, 133.0, 2.6),
+     (STD, 150, 18.2, 162.2, 163.4, 7.8)],
 ]
-FREEDOM = []
+# Freedom levels: (classic level of this location, jump) picks, counted from 0, and the number of
+# completed classic levels that opens each.
+FREEDOM = [
+    ([(0, 0), (1, 1), (0, 2), (2, 2), (1, 2)], 16),
+    ([(2, 0), (1, 3), (3, 3), (2, 4), (3, 1)], 18),
+    ([(4, 0), (3, 4), (4, 3), (3, 5), (4, 1), (4, 5)], 19),
+]
 
 
 def level_x0(k):
@@ -232,7 +265,7 @@ def start_structure(name, kind, x, y, direction):
     tiers = y / CONTAINER_H
     if abs(tiers - round(tiers)) < 1e-6:
         return container_stack(name, x0, x1, round(tiers), int(x))
-    if y >= 11:
+    if y >= 8:
         return steel_tower(name, x0, x1, y)
     return shed(name, x0, x1, y)
 
@@ -249,19 +282,25 @@ def landing_structure(name, zl, zr, y):
 
 
 def build_course():
+    """The structures of every classic jump; the freedom levels reuse those jumps."""
     out = []
-    for levels, kind_name in ((CLASSIC, "Classic"), (FREEDOM, None)):
-        if kind_name is None:
-            continue  # freedom levels reuse classic jumps: their structures are built already
-        for k, jumps in enumerate(levels):
-            base = level_x0(k)
-            for j, (kind, x, y, zl, zr, zy) in enumerate(jumps):
-                d = jump_direction(kind, x, zl)
-                tag = f"{k + 1}{j + 1}"
-                out.append(start_structure(f"Start{tag}", kind, base + x, y, d))
-                if kind != STRAIGHT:
-                    out.append(landing_structure(f"Landing{tag}", base + zl, base + zr, zy))
+    for k, jumps in enumerate(CLASSIC):
+        base = level_x0(k)
+        for j, (kind, x, y, zl, zr, zy) in enumerate(jumps):
+            d = jump_direction(kind, x, zl)
+            tag = f"{k + 1}{j + 1}"
+            out.append(start_structure(f"Start{tag}", kind, base + x, y, d))
+            if kind != STRAIGHT:
+                out.append(landing_structure(f"Landing{tag}", base + zl, base + zr, zy))
     return node("Course", children=out)
+
+
+def check_clear(blocks, names):
+    """Two course structures sharing a stretch of quay would stand inside each other."""
+    spans = sorted(zip(blocks, names))
+    for ((a0, a1), an), ((b0, b1), bn) in zip(spans, spans[1:]):
+        if b0 < a1 + 0.3:
+            sys.exit(f"gen_location_harbour: {an} (x {a0:.1f}..{a1:.1f}) and {bn} (x {b0:.1f}..{b1:.1f}) overlap")
 
 
 # ---------------------------------------------------------------------------------------- the quay
@@ -513,12 +552,14 @@ def harbour_scenery(x_min, x_max):
 
 
 def course_blocks(course):
-    blocks = []
+    blocks, names = [], []
     for o in course["children"]:
         xs = []
         h.collect_x(o, 0, xs)
         if xs:
             blocks.append((min(xs), max(xs)))
+            names.append(o["name"])
+    check_clear(blocks, names)
     return sorted(blocks)
 
 
@@ -556,13 +597,12 @@ def level_file(jumps, base, price):
 
 FIRST_CLASSIC = 16  # file numbers of this location's levels
 FIRST_FREEDOM = 10
-FREEDOM_PRICES = []
 
 
 def write_levels():
     for k, jumps in enumerate(CLASSIC):
         h.write_json(f"data/levels/Classic{FIRST_CLASSIC + k:02d}.json", level_file(jumps, level_x0(k), 0))
-    for k, (picks, price) in enumerate(zip(FREEDOM, FREEDOM_PRICES)):
+    for k, (picks, price) in enumerate(FREEDOM):
         jumps = [(CLASSIC[lv][j], level_x0(lv)) for lv, j in picks]
         data = {"_locationNumber": LOCATION_NUMBER, "_levelCompletedCountPrice": price, "jumps": []}
         for jump, base in jumps:
