@@ -290,7 +290,7 @@ def crag(name, x0, x1, top, tag=h.LANDABLE):
         kids.append(node(f"Boulder{i + 1}", (bx * w, -0.1, bz), (0, rnd.uniform(0, 90), 0), tag="Untagged",
                          layer=h.LEVEL_LAYER,
                          comps=[h.renderer(M["granite"], boulder_mesh(f"boulder_{name.lower()}_{i}", rnd, size)),
-                                h.collider((size * 0.6, size * 0.5, size * 0.6), (0, size * 0.25, 0))]))
+                                h.collider((size * 0.8, size * 0.6, size * 0.8), (0, size * 0.3, 0))]))
     return solid(name, x0, x1, top, -DEPTH, BACK, kids)
 
 
@@ -311,7 +311,8 @@ def timber_deck(name, x0, x1, top):
     for i, px in enumerate((-w / 2 + 0.25, 0, w / 2 - 0.25)):
         for pz, side in ((-d / 2 + 0.25, "Front"), (d / 2 - 0.25, "Back")):
             kids.append(tbox(f"Post{side}{i + 1}", (px, post_h / 2, pz), (0.3, post_h, 0.3), M["logs_dark"]))
-    kids.append(tbox("Drift", (0, top + 0.06, d / 2 - 0.35), (w - 0.2, 0.12, 0.7), M["snow"]))
+    # Behind the landing room: a body falling on it lies on the drift, not in it.
+    kids.append(stbox("Drift", (0, top + 0.06, d / 2 - 0.35), (w - 0.2, 0.12, 0.7), M["snow"]))
     return solid(name, x0, x1, top, -DEPTH, BACK, kids)
 
 
