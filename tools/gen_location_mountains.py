@@ -79,27 +79,27 @@ def straight(x, y, start):
 # per level further down the list.
 LEVELS = {
     "Classic11": [
-        jump(0, 7, RIGHT, STANDARD, 6, 3, "crag", "ledge"),
-        jump(20, 8, RIGHT, STANDARD, 26.5, 3, "tower", "deck"),
+        jump(0, 8, RIGHT, STANDARD, 7.5, 2.5, "crag", "ledge"),
+        jump(20, 9, RIGHT, STANDARD, 28, 3, "tower", "deck"),
         jump(44, 7, LEFT, STANDARD, 37.5, 0, "hut", "field"),
         jump(58, 8, RIGHT, BAR, 63.5, 4, "bar", "ledge"),
     ],
     "Classic12": [
-        jump(82, 9, RIGHT, STANDARD, 89, 3, "station", "ledge"),
+        jump(82, 10, RIGHT, STANDARD, 90, 3, "station", "ledge"),
         straight(102, 6, "crag"),
-        jump(126, 10, LEFT, STANDARD, 119, 4, "tower", "deck"),
+        jump(126, 11, LEFT, STANDARD, 118, 3.5, "tower", "deck"),
         jump(136, 11, RIGHT, STANDARD, 143.5, 3.5, "crag", "ledge"),
     ],
     "Classic13": [
-        jump(162, 10, RIGHT, STANDARD, 169.5, 4, "hut", "ledge"),
+        jump(162, 11, RIGHT, STANDARD, 170.5, 3.5, "hut", "ledge"),
         jump(182, 9, RIGHT, BAR, 187.5, 4.5, "bar", "deck"),
         jump(208, 12, LEFT, STANDARD, 200.5, 4, "tower", "ledge"),
         straight(222, 8, "crag"),
-        jump(232, 12, RIGHT, STANDARD, 240.5, 4, "crag", "ledge"),
+        jump(232, 13, RIGHT, STANDARD, 241, 4, "crag", "ledge"),
     ],
     "Classic14": [
-        jump(262, 12, RIGHT, STANDARD, 270, 5, "station", "ledge"),
-        jump(282, 10, RIGHT, BAR, 287.5, 5, "bar", "ledge"),
+        jump(262, 13, RIGHT, STANDARD, 271, 4, "station", "ledge"),
+        jump(282, 9, RIGHT, BAR, 287.5, 4.5, "bar", "ledge"),
         straight(300, 10, "tower"),
         jump(324, 13, LEFT, STANDARD, 315.5, 4.5, "crag", "deck"),
         jump(334, 14, RIGHT, STANDARD, 343, 5, "tower", "ledge"),
