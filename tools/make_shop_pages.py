@@ -24,8 +24,6 @@ FRAME = "sprites/ui/shop_frame.png"
 CHOSEN = [1.0, 0.56, 0.16, 1.0]
 AFFORDABLE = [0.22, 0.66, 0.36, 0.95]
 UNAFFORDABLE = [0.72, 0.2, 0.2, 0.95]
-# Inactive buttons (a price the coins do not cover) show the widget's press tint: grey, not orange.
-GREYED = [0.42, 0.44, 0.5, 0.9]
 
 # The page area's centre below the 170-unit navigation bar. A 16:9 screen shows about 1010 units of
 # height (the canvas matches the width), so the pages keep within 330 above and 500 below the middle.
@@ -53,8 +51,8 @@ SHOP_SOUNDS = [("audio/ui_select.json", 0.8), ("audio/purchase.json", 0.9)]
 # Skills page
 
 
-SKILL_CELL = [130, 70]
-SKILL_CELL_SPACING = 150
+SKILL_CELL = [112, 64]
+SKILL_CELL_SPACING = 130
 SKILL_ROW = [1360, 320]
 SKILL_ROWS = {"FlipSpeed": ("SPIN", "sprites/ui/shop_spin.png", PAGE_CENTRE_Y + 170, -85.1,
                             [0.35, 0.78, 1.0, 1.0], [0.35, 0.78, 1.0, 0.75]),
@@ -77,11 +75,16 @@ def skill_row(skill):
     plus = obj("Plus", [rect((side_x, -35), (130, 130)), image(ROUND, BUTTON),
                         *touch(path + "/Plus", "SkillPage", "touchUp", "Plus%sButtonUp" % skill)],
                [icon("sprites/ui/shop_plus.png", 80)])
-    upgrade_size = (250, 110)
-    upgrade = obj("Upgrade", [rect((side_x - 60, -35), upgrade_size), image(PANEL, BUTTON),
+    # The price tag is the purchase button, at the row's end clear of the last cell: green, and red
+    # (the inactive button's tint) when the coins do not cover it.
+    upgrade_size = (230, 100)
+    upgrade_x = SKILL_ROW[0] / 2 - 25 - upgrade_size[0] / 2
+    assert upgrade_x - upgrade_size[0] / 2 - (SKILL_CELL_SPACING * (SKILL_LEVELS - 1) / 2 + SKILL_CELL[0] / 2) >= 30, \
+        "the price tag must stand clear of the last level cell"
+    upgrade = obj("Upgrade", [rect((upgrade_x, -35), upgrade_size), image(PANEL, AFFORDABLE),
                               *touch(path + "/Upgrade", "SkillPage", "touchDown", "PurchaseUpgrade%s" % skill,
-                                     press=GREYED)],
-                  price_tag("Upgrade", (0, 0), upgrade_size, 52))
+                                     press=UNAFFORDABLE)],
+                  price_tag("Upgrade", (0, 0), upgrade_size, 48))
     # The icon's right edge sits at its x, which the page sets for the width of the centred name.
     header = obj("Header", [rect((0, 95), (0, 0))], [
         obj("Icon", [rect((icon_x, 0), (76, 76), pivot=(1, 0.5)), image(icon_sprite, WHITE, raycast=False, preserve=True)]),
