@@ -190,6 +190,25 @@ std::shared_ptr<const Mesh> Mesh::Procedural(const MeshShape& shape) {
     return mesh;
 }
 
+std::shared_ptr<const Mesh> Mesh::Unit(const MeshShape& shape, Vector3& scale) {
+    MeshShape unit;
+    unit.kind = shape.kind;
+    switch (shape.kind) {
+        case MeshShapeKind::Box: scale = shape.ResolvedSize(); break;
+        case MeshShapeKind::Sphere: scale = Vector3(shape.ResolvedRadius() / unit.ResolvedRadius()); break;
+        case MeshShapeKind::Cylinder: {
+            const float r = shape.ResolvedRadius() / unit.ResolvedRadius();
+            scale = Vector3(r, shape.ResolvedHeight() / unit.ResolvedHeight(), r);
+            break;
+        }
+        default:
+            unit = shape;
+            scale = Vector3(1);
+            break;
+    }
+    return Procedural(unit);
+}
+
 namespace {
 
 struct MeshFile {

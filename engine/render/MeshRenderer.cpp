@@ -35,13 +35,19 @@ void MeshRenderer::Reflect(Reflector& r) {
     if (r.mode() != Reflector::Mode::Read) return;
     r.Check(!(meshFile && shape.kind != MeshShapeKind::None), "mesh", "give either a shape or a mesh file, not both");
     r.Check(!(_material && hasColor), "color", "a renderer with a material file takes its colour from that material");
-    if (meshFile) _mesh = meshFile;
-    else if (shape.kind != MeshShapeKind::None) _mesh = Mesh::Procedural(shape);
+    if (meshFile) SetMesh(meshFile);
+    else if (shape.kind != MeshShapeKind::None) SetShape(shape);
     if (!_material && hasColor) {
         auto own = std::make_shared<Material>(color);
         own->SetTexture(texture);
         _material = own;
     }
+}
+
+void MeshRenderer::SetShape(const MeshShape& shape) {
+    _mesh = Mesh::Procedural(shape);
+    _drawnMesh = Mesh::Unit(shape, _drawnScale);
+    StaticChanged();
 }
 
 void MeshRenderer::StaticChanged() {

@@ -21,8 +21,16 @@ public:
     const std::shared_ptr<const Mesh>& mesh() const { return _mesh; }
     void SetMesh(std::shared_ptr<const Mesh> mesh) {
         _mesh = std::move(mesh);
+        _drawnMesh = _mesh;
+        _drawnScale = Vector3(1);
         StaticChanged();
     }
+    // A procedural shape, as content's "shape" gives it: mesh() is the shape at its size.
+    void SetShape(const MeshShape& shape);
+    // What the renderer draws: for a shape its kind's shared unit mesh scaled by drawnScale
+    // (moving shapes of many sizes then draw in one batch), else mesh() itself.
+    const std::shared_ptr<const Mesh>& drawnMesh() const { return _drawnMesh; }
+    const Vector3& drawnScale() const { return _drawnScale; }
     const AssetRef<Material>& sharedMaterial() const { return _material; }
     // Null draws in the default white material.
     void SetSharedMaterial(AssetRef<Material> material) {
@@ -54,6 +62,8 @@ private:
     void StaticChanged();
 
     std::shared_ptr<const Mesh> _mesh;
+    std::shared_ptr<const Mesh> _drawnMesh;
+    Vector3 _drawnScale{1};
     AssetRef<Material> _material;
     bool _castShadows = true;
     bool _receiveShadows = true;

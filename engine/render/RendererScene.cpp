@@ -225,12 +225,12 @@ void Renderer::BuildOpaque() {
     for (MeshRenderer* r : MeshRenderer::all()) {
         // Static scenery is drawn from its merged batches.
         if (!Mine(r, _runtime) || !r->mesh() || r->mesh()->indices().empty() || r->gameObject()->isStatic()) continue;
-        const Matrix4 model = DrawnMatrix(*r->transform());
+        const Matrix4 model = DrawnMatrix(*r->transform()) * glm::scale(Matrix4(1.0f), r->drawnScale());
         const Material* material = r->sharedMaterial().get();
         const Vector3 root = material && material->sway() > 0
                                  ? WindZone::PlantRoot(*r->transform(), r->mesh()->boundsMin().y)
                                  : Vector3(0);
-        AddItem(Upload(*r->mesh()), model, material, r->castShadows(), r->receiveShadows(), root);
+        AddItem(Upload(*r->drawnMesh()), model, material, r->castShadows(), r->receiveShadows(), root);
     }
     for (SkinnedMeshRenderer* s : SkinnedMeshRenderer::all()) {
         if (!Mine(s, _runtime) || !s->sharedMesh()) continue;

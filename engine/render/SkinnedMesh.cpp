@@ -43,19 +43,7 @@ void SkinnedMesh::BuildMeshes() {
             p.mesh = p.meshFile;
             continue;
         }
-        MeshShape unit;
-        unit.kind = p.shape.kind;
-        switch (p.shape.kind) {
-            case MeshShapeKind::Box: p.meshScale = p.shape.ResolvedSize(); break;
-            case MeshShapeKind::Sphere: p.meshScale = Vector3(p.shape.ResolvedRadius() / 0.5f); break;
-            case MeshShapeKind::Cylinder: {
-                float r = p.shape.ResolvedRadius() / 0.5f;
-                p.meshScale = Vector3(r, p.shape.ResolvedHeight() / 2.0f, r);
-                break;
-            }
-            default: unit = p.shape; break;  // capsules keep round caps only at their own size
-        }
-        p.mesh = Mesh::Procedural(unit);
+        p.mesh = Mesh::Unit(p.shape, p.meshScale);
     }
 }
 
