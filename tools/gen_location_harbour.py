@@ -2,8 +2,9 @@
 """Builds the Harbour location scene (content/scenes/location_harbour.json) with its meshes
 (content/meshes/location_harbour/) and materials (content/materials/location_harbour/), and the level
 files of the levels set there: a container quay whose stacks, sheds and crane towers the jumps go
-between, the harbour basin behind it with moored ships, quay cranes, a breakwater with its lighthouse
-and a fishing boat going in and out, and the town on the hill across the bay.
+between, the harbour basin behind it with a fishing boat crossing it, the container terminal across the
+basin with its quay cranes and moored ships, two moles with their lighthouses, and the town on the hill
+across the bay.
 
     python3 tools/gen_location_harbour.py [content_dir]
 
@@ -45,8 +46,13 @@ DAY = {
     "town": [0.95, 0.95, 0.95, 1],
 }
 
-QUAY_BACK = 23.0  # the quay's edge over the water, behind the course and the cranes' rails
-CRANE_RAIL_Z = 8.0  # the landside rail of the quay cranes, just behind the course; the other is CRANE_SPAN on
+QUAY_BACK = 12.0  # the quay's edge over the water, behind the course
+# The container terminal across the basin: its edge, and the landside rail of its quay cranes, whose
+# booms reach back over the water towards the course. Cranes on the course's own quay would stand
+# behind the landing zones and frame them.
+TERMINAL_FRONT = 72.0
+TERMINAL_DEPTH = 60.0
+CRANE_RAIL_Z = TERMINAL_FRONT + 14.0
 WATER_Y = -1.2  # the water's surface below the quay
 CONTAINER_H = 2.6  # one tier of a container stack
 BACK = 3.1  # course structures reach from z = -DEPTH to here (two rows of containers)
@@ -335,8 +341,6 @@ def quay(x_min, x_max):
                          (0.1, 0.1, 0.1, 1), shadows=False))
         x += 12
     # Rails of the quay cranes along the edge.
-    for z in (CRANE_RAIL_Z, CRANE_RAIL_Z + CRANE_SPAN):
-        kids.append(cbox(f"Rail{z:.0f}", (cx, 0.02, z), (length, 0.04, 0.12), STEEL, shadows=False))
     water = node("Water", (cx, WATER_Y, QUAY_BACK + 400),
                  comps=[h.renderer(M["water"], h.box_mesh(length + 1600, 0.02, 800), shadows=False)])
     return node("Quay", children=kids), water
@@ -391,7 +395,8 @@ def quay_crane(name, x, z):
         cbox("Cab", (0, leg_h - 0.6, span / 2 + 8), (2.2, 1.8, 2.2), (0.9, 0.9, 0.88, 1)),
         cbox("ApexMast", (0, leg_h + 7, span / 2 - 1), (0.8, 10, 0.8), CRANE),
     ]
-    # The stays from the mast to the boom's tip and back end.
+    # The stays from the mast to the boom's tip and back end (the boom reaches out along +z; the
+    # terminal turns the crane half round).
     for far in (span / 2 + 34, span / 2 - 10):
         top = (0, leg_h + 12, span / 2 - 1)
         end = (0, leg_h + 2.0, far)
@@ -399,12 +404,12 @@ def quay_crane(name, x, z):
         length = math.hypot(dy, dz)
         kids.append(cbox(f"Stay{'FB'[far > span]}", (0, (top[1] + end[1]) / 2, (top[2] + end[2]) / 2),
                          (0.12, length, 0.12), STEEL, rot=(math.degrees(math.atan2(dz, -dy)), 0, 0), shadows=False))
-    h.night_lights.append(node(name + "Beacon", (x, leg_h + 12.2, z + span / 2 - 1),
+    h.night_lights.append(node(name + "Beacon", (x, leg_h + 12.2, z - span / 2 + 1),
                                comps=[h.renderer(M["beacon"], shape="sphere", radius=0.35, shadows=False)]))
-    h.night_lights.append(node(name + "CabLight", (x, leg_h - 0.6, z + span / 2 + 6.88),
+    h.night_lights.append(node(name + "CabLight", (x, leg_h - 0.6, z - span / 2 - 6.88),
                                comps=[h.renderer(M["window_light"], shape="quad", size=[1.6, 1.0, 0],
                                                  shadows=False)]))
-    return node(name, (x, 0, z), children=kids)
+    return node(name, (x, 0, z), (0, 180, 0), children=kids)
 
 
 def ship(name, x, z, length, hull, deck_y=3.5):
@@ -425,6 +430,7 @@ def ship(name, x, z, length, hull, deck_y=3.5):
                 kids.append(tbox(f"Box{row}{i}{t}", (-length / 2 + 12 + i * 6.2, deck_y + 1.3 + t * 2.6,
                                                     (row - 1) * 2.5), (6.0, 2.55, 2.4),
                                  M["containers"][R.choice(list(CONTAINER_PAINTS))]))
+    h.night_lights.append(water_streak(f"{name}Reflection", x - length / 2 + 6, z - beam / 2 - 5, 6, 10))
     for k in range(4):
         h.night_lights.append(node(f"{name}Window{k + 1}", (x - length / 2 + 3.5 + k * 1.7, deck_y + 7.5, z - beam / 2 + 0.9),
                                    comps=[h.renderer(M["window_light"], shape="quad", size=[1.2, 0.8, 0],
@@ -444,7 +450,7 @@ def fishing_boat(name, hull_mat):
 
 def boat_lane(x_min, x_max):
     """A fishing boat, hidden until the CarRoadManager sends it across the basin."""
-    lane_z, y = QUAY_BACK + 12, WATER_Y + 0.1
+    lane_z, y = QUAY_BACK + 32, WATER_Y + 0.1
     manager = {
         "type": "CarRoadManager",
         "_carTransform": ref("Location/BoatLane/Boat"),
@@ -462,68 +468,103 @@ def boat_lane(x_min, x_max):
     return node("BoatLane", comps=[manager], children=[fishing_boat("Boat", M["boat_paints"][0])])
 
 
-LIGHTHOUSE_X, LIGHTHOUSE_Z = 260.0, 150.0
+# The two moles closing the bay, each with a lighthouse at its head: x of the head, z, tower height and
+# the colour of its bands. The harbour mouth lies between them.
+LIGHTHOUSES = [("West", 130.0, 150.0, 24.0, (0.78, 0.16, 0.12, 1), -1),
+               ("East", 600.0, 130.0, 16.0, (0.18, 0.5, 0.3, 1), 1)]
 PIER_X = 160.0
 
 
-def breakwater_and_lighthouse(x_min, x_max):
-    """The breakwater across the bay and the striped lighthouse at its head; by night its lamp glows and
-    throws a beam across the sky."""
-    bw_z = LIGHTHOUSE_Z
-    x0 = x_min - 300
-    length = LIGHTHOUSE_X - x0
-    kids = [tbox("Breakwater", ((x0 + LIGHTHOUSE_X) / 2, WATER_Y + 1.2, bw_z), (length, 3.0, 8.0), M["rock"])]
-    for k in range(int(length / 9)):
-        kids.append(node(f"Block{k:02d}", (x0 + 4 + k * 9 + R.uniform(-2, 2), WATER_Y + 0.9, bw_z - 4.6),
+def water_streak(name, x, z, width, length):
+    """A light's reflection: a glow lying flat on the water, drawn out towards the camera."""
+    return node(name, (x, WATER_Y + 0.03, z), (90, 0, 0), comps=[{
+        "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/glow.png", "size": [width, length],
+        "color": [1.0, 0.85, 0.5, 0.55], "sortingOrder": 4}])
+
+
+def mole_and_lighthouse(name, head_x, z, height, band, side, x_min, x_max):
+    """A rock mole from the shore (to the left when `side` is -1) out to its head, and the banded
+    lighthouse there; by night its lamp glows, throws beams across the sky and shines on the water."""
+    x_end = x_min - 300 if side < 0 else x_max + 300
+    x0, x1 = sorted((x_end, head_x))
+    kids = [tbox("Mole", ((x0 + x1) / 2, WATER_Y + 1.2, z), (x1 - x0, 3.0, 8.0), M["rock"])]
+    for k in range(int((x1 - x0) / 9)):
+        kids.append(node(f"Block{k:02d}", (x0 + 4 + k * 9 + R.uniform(-2, 2), WATER_Y + 0.9, z - 4.6),
                          (R.uniform(0, 40), R.uniform(0, 90), 0),
                          comps=[h.renderer(M["boulder"], shape="box", size=[2.2, 2.0, 2.0])]))
     y = WATER_Y + 2.7
     stripes = 6
-    height = 24.0
     for s in range(stripes):
-        r = 3.2 - s * 0.25
-        colour = (0.95, 0.95, 0.93, 1) if s % 2 == 0 else (0.78, 0.16, 0.12, 1)
-        kids.append(node(f"Tower{s + 1}", (LIGHTHOUSE_X, y + (s + 0.5) * height / stripes, bw_z),
+        r = height / 7.5 - s * height / 96
+        colour = (0.95, 0.95, 0.93, 1) if s % 2 == 0 else band
+        kids.append(node(f"Tower{s + 1}", (head_x, y + (s + 0.5) * height / stripes, z),
                          comps=[h.renderer(colour, shape="cylinder", radius=r, height=height / stripes + 0.02)]))
     top = y + height
     kids += [
-        node("Gallery", (LIGHTHOUSE_X, top + 0.2, bw_z), comps=[h.renderer(STEEL, shape="cylinder", radius=2.8,
-                                                                            height=0.4)]),
-        node("LanternGlass", (LIGHTHOUSE_X, top + 1.6, bw_z), comps=[h.renderer((0.75, 0.85, 0.85, 1), shape="cylinder",
-                                                                                 radius=1.5, height=2.4)]),
-        node("Cupola", (LIGHTHOUSE_X, top + 3.2, bw_z), comps=[h.renderer((0.78, 0.16, 0.12, 1), shape="sphere",
-                                                                           radius=1.6)]),
+        node("Gallery", (head_x, top + 0.2, z), comps=[h.renderer(STEEL, shape="cylinder", radius=2.8, height=0.4)]),
+        node("LanternGlass", (head_x, top + 1.6, z), comps=[h.renderer((0.75, 0.85, 0.85, 1), shape="cylinder",
+                                                                       radius=1.5, height=2.4)]),
+        node("Cupola", (head_x, top + 3.2, z), comps=[h.renderer(band, shape="sphere", radius=1.6)]),
     ]
-    lamp = (LIGHTHOUSE_X, top + 1.6, bw_z - 1.6)
-    h.night_lights.append(node("LighthouseLamp", (LIGHTHOUSE_X, top + 1.6, bw_z),
+    lamp = (head_x, top + 1.6, z - 1.6)
+    h.night_lights.append(node(name + "LighthouseLamp", (head_x, top + 1.6, z),
                                comps=[h.renderer(M["lantern_light"], shape="cylinder", radius=1.52, height=2.2,
                                                  shadows=False)]))
-    h.night_lights.append(node("LighthouseGlow", lamp, comps=[{
+    h.night_lights.append(node(name + "LighthouseGlow", lamp, comps=[{
         "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/glow.png", "size": [16, 16],
         "color": [1.0, 0.95, 0.75, 1], "sortingOrder": 6}]))
+    h.night_lights.append(water_streak(name + "LighthouseReflection", head_x, z - 30, 5, 50))
     for k, ang in enumerate((8, 172)):
         # The beam sprite's bright end is its left edge: shift it so that end sits on the lamp.
         rad = math.radians(ang)
         length_b = 120
-        h.night_lights.append(node(f"LighthouseBeam{k + 1}", (lamp[0] + math.cos(rad) * length_b / 2,
-                                                             lamp[1] + math.sin(rad) * length_b / 2, lamp[2] - 0.1),
+        h.night_lights.append(node(f"{name}LighthouseBeam{k + 1}", (lamp[0] + math.cos(rad) * length_b / 2,
+                                                                   lamp[1] + math.sin(rad) * length_b / 2, lamp[2] - 0.1),
                                    (0, 0, ang), comps=[{
                                        "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/beam.png",
                                        "size": [length_b, 14], "color": [1.0, 0.95, 0.75, 0.75],
                                        "sortingOrder": 6}]))
-    return node("Breakwater", children=kids)
+    return node(name + "Mole", children=kids)
+
+
+def moles(x_min, x_max):
+    return node("Moles", children=[mole_and_lighthouse(n, x, z, hgt, band, side, x_min, x_max)
+                                   for n, x, z, hgt, band, side in LIGHTHOUSES])
+
+
+def terminal(x_min, x_max):
+    """The container terminal across the basin: its quay, stacks of containers and the quay cranes."""
+    length = x_max - x_min + 600
+    cx = (x_min + x_max) / 2
+    cz = TERMINAL_FRONT + TERMINAL_DEPTH / 2
+    kids = [
+        node("Apron", (cx, -0.01, cz), comps=[h.renderer(M["quay"], h.box_mesh(length, 0.02, TERMINAL_DEPTH),
+                                                         shadows=False)]),
+        tbox("TerminalEdge", (cx, (WATER_Y - 0.5) / 2, TERMINAL_FRONT + 0.4), (length, -WATER_Y + 0.5, 0.8),
+             M["quay_edge"]),
+    ]
+    x = x_min - 300
+    k = 0
+    while x < x_max + 300:
+        k += 1
+        rows, tiers = R.randint(2, 5), R.randint(1, 4)
+        for r in range(rows):
+            for t in range(R.randint(1, tiers)):
+                kids.append(tbox(f"Stack{k:03d}{r}{t}", (x + 3.05, CONTAINER_H * (t + 0.5), CRANE_RAIL_Z + 6 + r * 2.5),
+                                 (6.0, CONTAINER_H - 0.04, 2.42), M["containers"][R.choice(list(CONTAINER_PAINTS))]))
+        x += R.choice((6.3, 6.3, 12.6, 20))
+    x = x_min - 120
+    while x < x_max + 120:
+        k += 1
+        kids.append(quay_crane(f"Crane{k:03d}", x, CRANE_RAIL_Z))
+        x += R.uniform(45, 70)
+    return node("Terminal", children=kids)
 
 
 def harbour_scenery(x_min, x_max):
-    """What stands in the basin behind the course: quay cranes, moored ships, a wooden pier with
-    fishing boats, and stacks of containers further along the quay."""
+    """What stands in the basin behind the course: ships moored along the terminal across it, and a
+    wooden pier with fishing boats off the course's own quay."""
     kids = []
-    x = x_min - 40
-    k = 0
-    while x < x_max + 60:
-        k += 1
-        kids.append(quay_crane(f"Crane{k:02d}", x, CRANE_RAIL_Z))
-        x += R.uniform(55, 80)
     x = x_min - 30
     k = 0
     while x < x_max + 80:
@@ -532,19 +573,19 @@ def harbour_scenery(x_min, x_max):
         if x < PIER_X + 20 and x + length > PIER_X - 20:
             x = PIER_X + 25  # the pier's berths stay free
             continue
-        kids.append(ship(f"Ship{k:02d}", x + length / 2, QUAY_BACK + 30, length, R.choice(HULLS)))
+        kids.append(ship(f"Ship{k:02d}", x + length / 2, TERMINAL_FRONT - 8.5, length, R.choice(HULLS)))
         x += length + R.uniform(90, 160)
     # A pier off towards the lighthouse, with fishing boats moored along it.
     px = PIER_X
-    pier = [tbox("PierDeck", (px, -0.2, QUAY_BACK + 20), (5, 0.4, 40), M["wood"])]
-    for i in range(9):
+    pier = [tbox("PierDeck", (px, -0.2, QUAY_BACK + 12), (5, 0.4, 24), M["wood"])]
+    for i in range(6):
         for sx in (-1, 1):
             pier.append(node(f"Pile{i:02d}{'LR'[sx > 0]}", (px + sx * 2.2, (WATER_Y - 0.4) / 2 - 0.3, QUAY_BACK + 2 + i * 4.7),
                              comps=[h.renderer(M["wood_dark"], shape="cylinder", radius=0.2, height=1.6 - WATER_Y)]))
     for i in range(4):
         boat = fishing_boat(f"Moored{i + 1}", R.choice(M["boat_paints"]))
         boat["active"] = True
-        boat["position"] = vec(px + (-5 if i % 2 else 5), WATER_Y + 0.1, QUAY_BACK + 8 + i * 8)
+        boat["position"] = vec(px + (-5 if i % 2 else 5), WATER_Y + 0.1, QUAY_BACK + 5 + i * 5)
         boat["rotation"] = vec(0, 90 + R.uniform(-6, 6), 0)
         pier.append(boat)
     kids.append(node("Pier", children=pier))
@@ -647,7 +688,8 @@ def build():
         course,
         node("Lamps", children=lamps(x_min, x_max, blocks)),
         harbour_scenery(x_min, x_max),
-        breakwater_and_lighthouse(x_min, x_max),
+        terminal(x_min, x_max),
+        moles(x_min, x_max),
         boat_lane(x_min, x_max),
     ]
     night = [node("Moon", (-200, 240, 900), comps=[{
@@ -658,7 +700,7 @@ def build():
     objects.append(node("NightObjects", children=night))
     # Scenery that nothing moves: the renderer merges its meshes per material at load.
     for o in objects:
-        if o["name"] in {"DayObjects", "Ground", "Quay", "Water", "Course", "Lamps", "Harbour", "Breakwater",
+        if o["name"] in {"DayObjects", "Ground", "Quay", "Water", "Course", "Lamps", "Harbour", "Terminal", "Moles",
                          "NightObjects"}:
             o["static"] = True
     location = {
