@@ -373,7 +373,11 @@ TEST_F(SceneFlow, TheClothesPageShowsTheCharacterStandingDressedAtAFreshStartAnd
 
     constexpr int CLOTHES_PAGE = 3;
     Character* character = level->character();
-    const JumpData& firstStart = GameDatabase::gameLevels()[0].data->GetJumpData(0);
+    // The first start on the feet (a bar start is no pose to dress in).
+    const JumpData* firstStart = nullptr;
+    for (const JumpData& jump : GameDatabase::gameLevels()[0].data->jumps())
+        if (!firstStart && jump.jumpType() != JumpType::HorizontalBar) firstStart = &jump;
+    ASSERT_NE(firstStart, nullptr);
     auto* background = harness->Find("Game/Menu/Background");
     ASSERT_NE(background, nullptr);
     // The animated model's bone chain from the left foot up, relative to the turning model, with
@@ -388,8 +392,11 @@ TEST_F(SceneFlow, TheClothesPageShowsTheCharacterStandingDressedAtAFreshStartAnd
         EXPECT_TRUE(character->characterAnimator()->enabled()) << when;
         EXPECT_TRUE(character->characterAnimator()->IsInState("Stay")) << when;
         // On its feet at the start: soles at the start point, the head well above them.
-        for (Transform* foot : {character->leftFoot(), character->rightFoot()})
-            EXPECT_NEAR(foot->position().y, firstStart.characterStartPosition().y, 0.15f) << when;
+        const Vector3 start = firstStart->characterStartPosition();
+        for (Transform* foot : {character->leftFoot(), character->rightFoot()}) {
+            EXPECT_NEAR(foot->position().y, start.y, 0.15f) << when;
+            EXPECT_LT(glm::length(Vector2(foot->position().x - start.x, foot->position().z - start.z)), 0.6f) << when;
+        }
         EXPECT_GT(character->GetMainPelvisTransform()->position().y - character->leftFoot()->position().y, 0.8f) << when;
         auto* body = character->mesh()->GetComponentInChildren<SkinnedMeshRenderer>(true);
         EXPECT_EQ(body->sharedMesh().get(),
