@@ -159,6 +159,7 @@ void Coordinator::ShowMenu(bool fast) {
     SocialSystemManager::SendScoreToLeaderboard(GameDatabase::totalScore());
     SetCurrentLocationActive(false);
     if (fast) {
+        _gameLevelCoordinator->StandCharacterForFastMenu();
         // The level's music plays on under the menu.
         _loadTarget = GameLoadTarget::None;
         _adsManager->ShowInterstitialAd();

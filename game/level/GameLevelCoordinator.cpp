@@ -271,6 +271,7 @@ void GameLevelCoordinator::StartCurrentJump() {
     _character->gameObject()->SetActive(true);
     if (!_character->isInit()) _character->Init(*_characterSettings);
     _character->StartJump(_currentJumpSettings);
+    _characterStandsForMenu = false;
     // 5.
     _cameraController->SetEulerAngles({0, 0, 0});
     _cameraController->SetTarget(_character->GetMainPelvisTransform());
@@ -336,6 +337,10 @@ void GameLevelCoordinator::_gameplayPage_OnLevelRestartButtonTouchDown() {
 }
 
 void GameLevelCoordinator::ResumeLevel() {
+    if (_characterStandsForMenu) {
+        _characterStandsForMenu = false;
+        _character->StartJump(_currentJumpSettings);
+    }
     ApplyGameplayTimeScale();
     _cameraController->SetTarget(_character->GetMainPelvisTransform());
     ApplySkillFactors();

@@ -84,6 +84,10 @@ public:
     // ragdoll, stands in its start pose at the first standing start of classic level
     // gameLevelIndex, where the clothes page shows it. An index outside the list does nothing.
     void StandCharacterForMenu(int gameLevelIndex);
+    // For the fast menu over this level, which opens only between jumps: a character waiting on the
+    // bar or on its hands stands instead at the level's first standing start; ResumeLevel puts it
+    // back on the current start.
+    void StandCharacterForFastMenu();
     bool isInit() const { return _isInit; }
 
     // Pure rules, public so they can be checked on their own.
@@ -165,6 +169,7 @@ private:
     void PlaceCoin();
 
     // Results and exits (GameLevelCoordinatorResults.cpp).
+    void StandCharacterAtFirstStandingStart(const GameLevelData& level);
     void LevelFailed();
     void LevelCompleted();
     void _resultPage_HomeButtonUp();
@@ -226,6 +231,8 @@ private:
     bool _isCoinEnabled = false;
     bool _isInit = false;
     bool _isCameraFastTranslate = false;
+    // The fast menu moved the character off the current start (StandCharacterForFastMenu).
+    bool _characterStandsForMenu = false;
     float _maxGameplayTimeScale = 0;
     int _targetSlowMotionMode = 0;
     int _lookDirectionSwapCount = 0;

@@ -43,7 +43,20 @@ void GameLevelCoordinator::LevelCompleted() {
 void GameLevelCoordinator::StandCharacterForMenu(int gameLevelIndex) {
     const auto& levels = GameDatabase::gameLevels();
     if (gameLevelIndex < 0 || static_cast<std::size_t>(gameLevelIndex) >= levels.size()) return;
-    const std::vector<JumpData>& jumps = levels[static_cast<std::size_t>(gameLevelIndex)].data->jumps();
+    _characterStandsForMenu = false;
+    StandCharacterAtFirstStandingStart(*levels[static_cast<std::size_t>(gameLevelIndex)].data);
+}
+
+void GameLevelCoordinator::StandCharacterForFastMenu() {
+    if (_currentGameMode == GameMode::Tutorial || !_currentGameLevel || _mainJumpButtonPressCount != 0) return;
+    const CharacterJumpType start = _currentJumpSettings.jumpType;
+    if (start == CharacterJumpType::Standard || start == CharacterJumpType::Straight) return;
+    StandCharacterAtFirstStandingStart(*_currentGameLevel->data);
+    _characterStandsForMenu = true;
+}
+
+void GameLevelCoordinator::StandCharacterAtFirstStandingStart(const GameLevelData& level) {
+    const std::vector<JumpData>& jumps = level.jumps();
     if (jumps.empty()) return;
     // Hanging from a bar is no pose to dress in: the first start on the feet, else the first start.
     const JumpData* start = &jumps.front();

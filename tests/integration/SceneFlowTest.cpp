@@ -2,6 +2,7 @@
 // first screen, and the moves between menu, levels and tutorial with their fades and music.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -429,6 +430,53 @@ TEST_F(SceneFlow, TheClothesPageShowsTheCharacterStandingDressedAtAFreshStartAnd
     ASSERT_EQ(afterFall.size(), atStart.size());
     for (std::size_t i = 0; i < atStart.size(); ++i)
         EXPECT_LT(glm::length(afterFall[i] - atStart[i]), 0.02f) << "bone " << i << " of the foot's chain";
+}
+
+// Over a paused level waiting on the bar, the clothes page shows the character on its feet too, and
+// the back button puts it back on the bar as it was.
+TEST_F(SceneFlow, TheFastMenuStandsACharacterWaitingOnTheBarAndTheLevelGetsItBack) {
+    BootToMenu();
+    int levelIndex = -1;
+    int barJump = -1;
+    const auto& levels = GameDatabase::gameLevelsFreedom();
+    for (std::size_t i = 0; i < levels.size() && barJump < 0; ++i) {
+        const auto& jumps = levels[i].data->jumps();
+        const bool standing = std::any_of(jumps.begin(), jumps.end(),
+                                          [](const JumpData& j) { return j.jumpType() != JumpType::HorizontalBar; });
+        for (std::size_t k = 0; k < jumps.size() && standing; ++k)
+            if (jumps[k].jumpType() == JumpType::HorizontalBar) {
+                levelIndex = static_cast<int>(i);
+                barJump = static_cast<int>(k);
+                break;
+            }
+    }
+    ASSERT_GE(barJump, 0) << "a freedom level with a bar start and a standing one";
+    LoadLevelAndWait(levelIndex, GameMode::Freedom);
+    for (int k = 0; k < barJump; ++k) {
+        UITestInput::Click(harness->runtime(), "Game/GamePages/GameplayPage/Freedom/NextJumpButton");
+        harness->Step();
+    }
+    ASSERT_EQ(level->currentJumpIndex(), barJump);
+    Character* character = level->character();
+    harness->Step(2);
+    ASSERT_TRUE(character->characterAnimator()->IsInState("HorizontalBarStay"));
+    const Vector3 onTheBar = character->transform()->position();
+
+    UITestInput::Click(harness->runtime(), MENU_BUTTON);
+    ASSERT_TRUE(StepUntil([&] { return MenuShown() && Idle(); }, 60 * 5));
+    ui->menuPageManager()->OpenPage(3);
+    harness->Step(2);
+    EXPECT_TRUE(character->characterAnimator()->IsInState("Stay"));
+    EXPECT_GT(character->GetMainPelvisTransform()->position().y - character->leftFoot()->position().y, 0.8f)
+        << "upright, feet below";
+    EXPECT_TRUE(LocationShown());
+
+    UITestInput::Click(harness->runtime(), BACK_BUTTON);
+    harness->Step(2);
+    EXPECT_TRUE(GameShown());
+    EXPECT_TRUE(character->characterAnimator()->IsInState("HorizontalBarStay"));
+    EXPECT_LT(glm::length(character->transform()->position() - onTheBar), 1e-4f);
+    EXPECT_EQ(level->currentJumpIndex(), barJump);
 }
 
 }  // namespace
