@@ -136,27 +136,9 @@ def norm(a):
 
 def box_mesh(sx, sy, sz):
     """A box centred on its origin whose texture coordinates are metres on each face, so a texture
-    keeps its scale on any size of box."""
-    sx, sy, sz = r2(sx), r2(sy), r2(sz)
-    name = f"box_{sx:g}x{sy:g}x{sz:g}".replace(".", "_")
-    hx, hy, hz = sx / 2, sy / 2, sz / 2
-    vs, ns, us, ts = [], [], [], []
-    # +x, -x faces: u along z, v along y
-    for s in (1, -1):
-        x = s * hx
-        add_quad(vs, ns, us, ts, [x, -hy, -hz], [x, -hy, hz], [x, hy, hz], [x, hy, -hz], [s, 0, 0],
-                 [[0, 0], [sz, 0], [sz, sy], [0, sy]])
-    # +y, -y: u along x, v along z
-    for s in (1, -1):
-        y = s * hy
-        add_quad(vs, ns, us, ts, [-hx, y, -hz], [hx, y, -hz], [hx, y, hz], [-hx, y, hz], [0, s, 0],
-                 [[0, 0], [sx, 0], [sx, sz], [0, sz]])
-    # +z, -z: u along x, v along y
-    for s in (1, -1):
-        z = s * hz
-        add_quad(vs, ns, us, ts, [-hx, -hy, z], [hx, -hy, z], [hx, hy, z], [-hx, hy, z], [0, 0, s],
-                 [[0, 0], [sx, 0], [sx, sy], [0, sy]])
-    return mesh_file(name, vs, ns, us, ts)
+    keeps its scale on any size of box: the engine's box shape in metre texture coordinates (u along
+    z, x, x and v along y, z, y on the x, y and z faces), given to renderer() in place of a mesh file."""
+    return {"shape": "box", "size": vec(sx, sy, sz), "textureMetres": True}
 
 
 def gable_mesh(w, rise, d):
@@ -240,8 +222,11 @@ def node(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=No
 
 
 def renderer(mat=None, mesh=None, shadows=True, **shape):
+    """A mesh renderer of a mesh file, of a shape given as fields (box_mesh) or of shape=..."""
     c = {"type": "MeshRenderer"}
-    if mesh:
+    if isinstance(mesh, dict):
+        c.update(mesh)
+    elif mesh:
         c["mesh"] = mesh
     c.update({k: (vec(*v) if isinstance(v, (list, tuple)) else v) for k, v in shape.items()})
     if isinstance(mat, str):

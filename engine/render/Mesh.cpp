@@ -65,6 +65,31 @@ void BuildBox(MeshBuilder& m, const Vector3& size) {
     }
 }
 
+// A box whose texture coordinates are metres on each face: u along z, x, x and v along y, z, y on
+// the x, y and z faces, from the face's lowest corner.
+void BuildMetreBox(MeshBuilder& m, const Vector3& size) {
+    const Vector3 h = size * 0.5f;
+    struct Face {
+        int normal, u, v;  // axes
+    };
+    for (const Face f : {Face{0, 2, 1}, Face{1, 0, 2}, Face{2, 0, 1}})
+        for (float side : {1.0f, -1.0f}) {
+            std::uint32_t corners[4];
+            const float us[4] = {-1, 1, 1, -1}, vs[4] = {-1, -1, 1, 1};
+            for (int i = 0; i < 4; ++i) {
+                Vector3 p(0), n(0);
+                p[f.normal] = side * h[f.normal];
+                p[f.u] = us[i] * h[f.u];
+                p[f.v] = vs[i] * h[f.v];
+                n[f.normal] = side;
+                const Vector2 uv((us[i] + 1) * 0.5f * size[f.u], (vs[i] + 1) * 0.5f * size[f.v]);
+                corners[i] = m.Vertex(p, n, uv);
+            }
+            m.Triangle(corners[0], corners[1], corners[2]);
+            m.Triangle(corners[0], corners[2], corners[3]);
+        }
+}
+
 // A sphere of `radius` whose upper half is lifted by `halfSpan` and lower half lowered by it: a
 // sphere for 0, a capsule otherwise.
 void BuildRound(MeshBuilder& m, float radius, float halfSpan) {
@@ -156,7 +181,10 @@ std::shared_ptr<const Mesh> Mesh::Build(const MeshShape& shape) {
     float h = shape.ResolvedHeight();
     switch (shape.kind) {
         case MeshShapeKind::None: break;
-        case MeshShapeKind::Box: BuildBox(m, size); break;
+        case MeshShapeKind::Box:
+            if (shape.textureMetres) BuildMetreBox(m, size);
+            else BuildBox(m, size);
+            break;
         case MeshShapeKind::Sphere: BuildRound(m, r, 0); break;
         case MeshShapeKind::Capsule: BuildRound(m, r, std::max(0.0f, h * 0.5f - r)); break;
         case MeshShapeKind::Cylinder: BuildCylinder(m, r, h); break;
@@ -177,11 +205,11 @@ std::shared_ptr<const Mesh> Mesh::Build(const MeshShape& shape) {
 }
 
 std::shared_ptr<const Mesh> Mesh::Procedural(const MeshShape& shape) {
-    using Key = std::tuple<int, float, float, float, float, float>;
+    using Key = std::tuple<int, float, float, float, float, float, bool>;
     static std::mutex mutex;
     static std::map<Key, std::shared_ptr<const Mesh>> cache;
     Vector3 s = shape.ResolvedSize();
-    Key key{static_cast<int>(shape.kind), s.x, s.y, s.z, shape.ResolvedRadius(), shape.ResolvedHeight()};
+    Key key{static_cast<int>(shape.kind), s.x, s.y, s.z, shape.ResolvedRadius(), shape.ResolvedHeight(), shape.textureMetres};
     std::lock_guard<std::mutex> lock(mutex);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
@@ -193,7 +221,8 @@ std::shared_ptr<const Mesh> Mesh::Procedural(const MeshShape& shape) {
 std::shared_ptr<const Mesh> Mesh::Unit(const MeshShape& shape, Vector3& scale) {
     MeshShape unit;
     unit.kind = shape.kind;
-    switch (shape.kind) {
+    // A box in metre texture coordinates keeps its size: scaling would stretch its texture.
+    switch (shape.textureMetres ? MeshShapeKind::None : shape.kind) {
         case MeshShapeKind::Box: scale = shape.ResolvedSize(); break;
         case MeshShapeKind::Sphere: scale = Vector3(shape.ResolvedRadius() / unit.ResolvedRadius()); break;
         case MeshShapeKind::Cylinder: {

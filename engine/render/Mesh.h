@@ -43,7 +43,7 @@ public:
     static std::shared_ptr<const Mesh> Procedural(const MeshShape& shape);
     // One shared mesh per kind that `scale` sizes to the shape (boxes, spheres and cylinders), so
     // shapes of many sizes draw in one batch; other shapes are Procedural at scale 1 (a capsule's
-    // caps stay round only at their own size).
+    // caps stay round only at their own size, a box's texture in metres only at its own).
     static std::shared_ptr<const Mesh> Unit(const MeshShape& shape, Vector3& scale);
 
 private:

@@ -25,6 +25,8 @@ void MeshShape::ReflectFields(Reflector& r) {
     r.Field("size", size);
     r.Field("radius", radius);
     r.Field("height", height);
+    r.Field("textureMetres", textureMetres);
+    r.Check(!textureMetres || kind == MeshShapeKind::Box, "textureMetres", "only a box lays its texture in metres");
     r.Check(size.x >= 0 && size.y >= 0 && size.z >= 0, "size", "sizes must not be negative");
     r.Check(radius >= 0, "radius", "the radius must not be negative");
     r.Check(height >= 0, "height", "the height must not be negative");

@@ -1,7 +1,9 @@
 #pragma once
 // The parameters of a procedurally built mesh, as content writes them on a mesh renderer or on a
 // part of a composite mesh: "shape" and the sizes that shape uses.
-//   box       size [x, y, z]                  (default 1 x 1 x 1)
+//   box       size [x, y, z]                  (default 1 x 1 x 1); "textureMetres": true lays the
+//             texture in metres on each face (u along z, x, x and v along y, z, y on the x, y and z
+//             faces), so a texture keeps its scale on any size of box
 //   sphere    radius                          (default 0.5)
 //   capsule   radius, height (total, along y)  (default 0.5, 2)
 //   cylinder  radius, height (along y)         (default 0.5, 2)
@@ -25,6 +27,7 @@ struct MeshShape {
     Vector3 size{0.0f};
     float radius = 0;
     float height = 0;
+    bool textureMetres = false;  // boxes only
 
     // The sizes with defaults filled in.
     Vector3 ResolvedSize() const;
