@@ -110,6 +110,7 @@ TEST_F(RenderContent, BadValuesStopTheLoadNamingFileObjectAndField) {
         {R"({"type": "MeshRenderer", "shape": "cube"})", "shape"},
         {R"({"type": "MeshRenderer", "shape": "box", "size": [1, -1, 1]})", "size"},
         {R"({"type": "MeshRenderer", "shape": "box", "mesh": "meshes/tri.json"})", "mesh"},
+        {R"({"type": "MeshRenderer", "shape": "sphere", "textureMetres": true})", "textureMetres"},
         {R"({"type": "MeshRenderer", "material": "materials/none.json"})", "material"},
         {R"({"type": "MeshRenderer", "material": "materials/skin.json", "color": "#00ff00"})", "color"},
         {R"({"type": "Camera", "fieldOfView": 0})", "fieldOfView"},

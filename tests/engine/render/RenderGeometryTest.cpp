@@ -23,12 +23,14 @@ TEST(RenderMesh, ProceduralShapesFaceOutwardAndHaveTheirSize) {
         Vector3 size;
         float radius, height;
         Vector3 extent;  // expected half size of the bounds
+        bool textureMetres = false;
     } cases[] = {
         {MeshShapeKind::Box, {1, 2, 3}, 0, 0, {0.5f, 1, 1.5f}},
         {MeshShapeKind::Sphere, {}, 0.25f, 0, {0.25f, 0.25f, 0.25f}},
         {MeshShapeKind::Capsule, {}, 0.2f, 1.0f, {0.2f, 0.5f, 0.2f}},
         {MeshShapeKind::Cylinder, {}, 0.3f, 1.5f, {0.3f, 0.75f, 0.3f}},
         {MeshShapeKind::Box, {}, 0, 0, {0.5f, 0.5f, 0.5f}},  // defaults
+        {MeshShapeKind::Box, {1, 2, 3}, 0, 0, {0.5f, 1, 1.5f}, true},
     };
     for (const Case& c : cases) {
         MeshShape shape;
@@ -36,6 +38,7 @@ TEST(RenderMesh, ProceduralShapesFaceOutwardAndHaveTheirSize) {
         shape.size = c.size;
         shape.radius = c.radius;
         shape.height = c.height;
+        shape.textureMetres = c.textureMetres;
         auto mesh = Mesh::Build(shape);
         SCOPED_TRACE(MeshShape::NameOf(c.kind));
         ASSERT_GT(mesh->triangleCount(), 0u);
@@ -55,6 +58,34 @@ TEST(RenderMesh, ProceduralShapesFaceOutwardAndHaveTheirSize) {
         }
         EXPECT_EQ(wrong, 0);
     }
+}
+
+TEST(RenderMesh, ABoxInMetreTextureCoordinatesKeepsItsTexturesScaleAndItsSize) {
+    MeshShape shape;
+    shape.kind = MeshShapeKind::Box;
+    shape.size = {2, 3, 4};
+    shape.textureMetres = true;
+    auto mesh = Mesh::Procedural(shape);
+    // The axes u and v run along on the faces across x, y and z, from the face's lowest corner.
+    const int uAxis[3] = {2, 0, 0}, vAxis[3] = {1, 2, 1};
+    for (const MeshVertex& v : mesh->vertices()) {
+        int across = 0;
+        for (int a = 1; a < 3; ++a)
+            if (std::abs(v.normal[a]) > std::abs(v.normal[across])) across = a;
+        const Vector3 fromCorner = v.position + shape.size * 0.5f;
+        EXPECT_NEAR(v.uv.x, fromCorner[uAxis[across]], 1e-5f);
+        EXPECT_NEAR(v.uv.y, fromCorner[vAxis[across]], 1e-5f);
+    }
+    MeshShape plain = shape;
+    plain.textureMetres = false;
+    EXPECT_NE(Mesh::Procedural(plain), mesh) << "told apart from a box with a picture per face";
+    Vector3 scale(0);
+    EXPECT_EQ(Mesh::Unit(shape, scale), mesh) << "scaling would stretch the texture";
+    EXPECT_EQ(scale, Vector3(1));
+    Vector3 unitScale(0);
+    EXPECT_EQ(Mesh::Unit(plain, scale), Mesh::Unit(MeshShape{MeshShapeKind::Box}, unitScale)) << "a plain box is scaled";
+    EXPECT_EQ(scale, shape.size);
+    EXPECT_EQ(unitScale, Vector3(1));
 }
 
 TEST(RenderMesh, FlatShapesFaceWhereTheCameraConventionNeedsThem) {
