@@ -164,7 +164,10 @@ def tricks_page():
 # Clothes page: the character stands on the left half, the choices on the right.
 
 
-PANEL_X = 420
+# The panels keep to the page's right edge (90 units in), so a narrower screen (4:3) narrows the
+# character's side, not theirs; on 16:9 their centre is 420 right of the middle.
+PANEL_RIGHT_X = -540
+RIGHT = (1, 0.5)
 PANEL_WIDTH = 900
 CLOTH_CELL = [196, 196]
 CLOTH_SPACING = 222
@@ -194,7 +197,7 @@ def colour_section(name, y, op, materials, title):
                                          *touch("%s/Cells/Cell%d" % (name, i), "ClothesPage", "touchDown", op, i,
                                                 tint=False)]))
     frame = obj("Frame", [rect((0, -32), (COLOUR_CELL + 26, COLOUR_CELL + 26)), image(FRAME, CHOSEN, raycast=False)])
-    return obj(name, [rect((PANEL_X, y), (PANEL_WIDTH, 210)), image(PANEL, DARK, raycast=False)], [
+    return obj(name, [rect((PANEL_RIGHT_X, y), (PANEL_WIDTH, 210), anchor=RIGHT), image(PANEL, DARK, raycast=False)], [
         obj("Title", [rect((0, 62), (PANEL_WIDTH - 40, 64)), text(title, 44)]),
         obj("Cells", [rect((0, 0), (0, 0))], [frame] + cells),
     ])
@@ -231,7 +234,7 @@ def clothes_page():
         rect((x, -30), (PAGING_BUTTON, PAGING_BUTTON)), image(ROUND, BUTTON),
         *touch("Clothes/" + name, "ClothesPage", "touchDown", "NavigationButtonDown", is_next, key)],
         [icon(sprite, 56)])
-    clothes = obj("Clothes", [rect((PANEL_X, PAGE_CENTRE_Y + 245), (PANEL_WIDTH, 340)), image(PANEL, DARK, raycast=False)], [
+    clothes = obj("Clothes", [rect((PANEL_RIGHT_X, PAGE_CENTRE_Y + 245), (PANEL_WIDTH, 340), anchor=RIGHT), image(PANEL, DARK, raycast=False)], [
         obj("Title", [rect((-PANEL_WIDTH / 2 + 40, 132), (500, 70), pivot=(0, 0.5)), text("CLOTHES", 46, alignment="MiddleLeft")]),
         obj("PageNumber", [rect((PANEL_WIDTH / 2 - 40, 132), (200, 70), pivot=(1, 0.5)), text("1/1", 42, alignment="MiddleRight")]),
         obj("Cells", [rect((0, 0), (0, 0))], [worn_frame] + cells),
