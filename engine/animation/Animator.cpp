@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/IColorTarget.h"
@@ -181,6 +182,8 @@ void Animator::Bind() {
     _blendStart.assign(bindings.size(), Vector4(0));
     _keyedA.assign(bindings.size(), 0);
     _keyedB.assign(bindings.size(), 0);
+    _eulerA.assign(bindings.size(), Vector3(std::numeric_limits<float>::quiet_NaN()));
+    _eulerB.assign(bindings.size(), Vector3(std::numeric_limits<float>::quiet_NaN()));
 }
 
 void Animator::ForgetObject(const Object& object) {
@@ -242,7 +245,8 @@ void Animator::Update(float dt) {
     }
 }
 
-void Animator::Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed) {
+void Animator::Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed,
+                      std::vector<Vector3>& eulers) {
     const AnimatorState& s = _controller->states()[static_cast<std::size_t>(state)];
     if (!s.clip) return;
     float len = s.clip->length();
@@ -258,9 +262,14 @@ void Animator::Sample(int state, float time, std::vector<Vector4>& pose, std::ve
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         auto b = static_cast<std::size_t>(s.trackBindings[i]);
         Vector4 v = tracks[i].Sample(t);
-        if (tracks[i].property == AnimatedProperty::LocalRotation) v = FromQuat(math::Euler(Vector3(v)));
-        pose[b] = v;
         keyed[b] = 1;
+        if (tracks[i].property == AnimatedProperty::LocalRotation) {
+            const Vector3 angles(v);
+            if (angles == eulers[b]) continue;  // pose[b] holds this rotation already
+            eulers[b] = angles;
+            v = FromQuat(math::Euler(angles));
+        }
+        pose[b] = v;
     }
 }
 
@@ -313,11 +322,11 @@ void Animator::Write(std::size_t i, const Vector4& v) {
 
 void Animator::ApplyPose() {
     std::fill(_keyedA.begin(), _keyedA.end(), std::uint8_t{0});
-    Sample(_state, _stateTime, _poseA, _keyedA);
+    Sample(_state, _stateTime, _poseA, _keyedA, _eulerA);
     bool blending = _next >= 0;
     if (blending) {
         std::fill(_keyedB.begin(), _keyedB.end(), std::uint8_t{0});
-        Sample(_next, _nextTime, _poseB, _keyedB);
+        Sample(_next, _nextTime, _poseB, _keyedB, _eulerB);
     }
     float w = blending ? std::min(1.0f, _blendTime / _blendDuration) : 0.0f;
     const auto& bindings = _controller->bindings();

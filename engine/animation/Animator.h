@@ -77,7 +77,8 @@ private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
     bool TryTransitions(const std::vector<int>& list, bool anyState);
     void StartTransition(const AnimatorTransition& t);
-    void Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed);
+    void Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed,
+                std::vector<Vector3>& eulers);
     Vector4 ReadCurrent(std::size_t binding) const;
     void Write(std::size_t binding, const Vector4& value);
     void ApplyPose();
@@ -100,6 +101,9 @@ private:
     // Scratch sized at bind time so evaluation never allocates.
     std::vector<Vector4> _poseA, _poseB, _blendStart;
     std::vector<std::uint8_t> _keyedA, _keyedB;
+    // The angles each rotation in _poseA / _poseB was made from: a held or repeated angle is not
+    // turned into a quaternion again (NaN: none yet).
+    std::vector<Vector3> _eulerA, _eulerB;
     bool _registered = false;
 };
 

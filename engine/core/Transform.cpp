@@ -17,8 +17,13 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!_dirty) return;
-    Matrix4 local = glm::translate(Matrix4(1), _localPosition) * glm::mat4_cast(_localRotation) *
-                    glm::scale(Matrix4(1), _localScale);
+    // Translation * rotation * scale written out: the same numbers as the three matrix products,
+    // without two full 4x4 multiplications on every pose that moved.
+    Matrix4 local = glm::mat4_cast(_localRotation);
+    local[0] *= _localScale.x;
+    local[1] *= _localScale.y;
+    local[2] *= _localScale.z;
+    local[3] = Vector4(_localPosition, 1);
     if (_parent) {
         _parent->UpdateWorld();
         _world = _parent->_world * local;
@@ -68,24 +73,26 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
+Vector3 Transform::LocalPositionFor(const Vector3& worldPosition) const {
+    return _parent ? Vector3(glm::inverse(_parent->localToWorldMatrix()) * Vector4(worldPosition, 1)) : worldPosition;
+}
+Quaternion Transform::LocalRotationFor(const Quaternion& worldRotation) const {
+    return glm::normalize(_parent ? glm::inverse(_parent->rotation()) * worldRotation : worldRotation);
+}
+
 void Transform::SetPosition(const Vector3& p) {
-    if (_parent) {
-        _localPosition = Vector3(glm::inverse(_parent->localToWorldMatrix()) * Vector4(p, 1));
-    } else {
-        _localPosition = p;
-    }
+    _localPosition = LocalPositionFor(p);
     MarkDirty();
 }
 void Transform::SetRotation(const Quaternion& q) {
-    if (_parent)
-        _localRotation = glm::normalize(glm::inverse(_parent->rotation()) * q);
-    else
-        _localRotation = glm::normalize(q);
+    _localRotation = LocalRotationFor(q);
     MarkDirty();
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Both local values depend only on the parent, so the subtree is marked once, not twice.
+    _localPosition = LocalPositionFor(p);
+    _localRotation = LocalRotationFor(q);
+    MarkDirty();
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {

@@ -87,6 +87,9 @@ private:
     friend class Runtime;
     void MarkDirty();
     void UpdateWorld() const;
+    // The local values that put this transform at a world pose under its current parent.
+    Vector3 LocalPositionFor(const Vector3& worldPosition) const;
+    Quaternion LocalRotationFor(const Quaternion& worldRotation) const;
 
     Object* _object;
     Transform* _parent = nullptr;

@@ -19,9 +19,10 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion Euler(const Vector3& d) {
-    Quaternion qx = AngleAxis(d.x, kRight);
-    Quaternion qy = AngleAxis(d.y, kUp);
-    Quaternion qz = AngleAxis(d.z, kForward);
+    // The axes are unit already: AngleAxis's normalising would divide by exactly 1.
+    Quaternion qx = glm::angleAxis(d.x * DEG2RAD, kRight);
+    Quaternion qy = glm::angleAxis(d.y * DEG2RAD, kUp);
+    Quaternion qz = glm::angleAxis(d.z * DEG2RAD, kForward);
     return qy * qx * qz;
 }
 
