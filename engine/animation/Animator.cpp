@@ -177,13 +177,17 @@ void Animator::Bind() {
             _missing.push_back(std::move(what));
         }
     }
-    _poseA.assign(bindings.size(), Vector4(0));
-    _poseB.assign(bindings.size(), Vector4(0));
+    _sampleA.Reset(bindings.size());
+    _sampleB.Reset(bindings.size());
     _blendStart.assign(bindings.size(), Vector4(0));
-    _keyedA.assign(bindings.size(), 0);
-    _keyedB.assign(bindings.size(), 0);
-    _eulerA.assign(bindings.size(), Vector3(std::numeric_limits<float>::quiet_NaN()));
-    _eulerB.assign(bindings.size(), Vector3(std::numeric_limits<float>::quiet_NaN()));
+}
+
+void Animator::SampledPose::Reset(std::size_t bindings) {
+    pose.assign(bindings, Vector4(0));
+    keyed.assign(bindings, 0);
+    eulers.assign(bindings, Vector3(std::numeric_limits<float>::quiet_NaN()));
+    state = -1;
+    time = 0;
 }
 
 void Animator::ForgetObject(const Object& object) {
@@ -245,11 +249,9 @@ void Animator::Update(float dt) {
     }
 }
 
-void Animator::Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed,
-                      std::vector<Vector3>& eulers) {
+void Animator::Sample(int state, float time, SampledPose& out) {
     const AnimatorState& s = _controller->states()[static_cast<std::size_t>(state)];
-    if (!s.clip) return;
-    float len = s.clip->length();
+    float len = s.clip ? s.clip->length() : 0.0f;
     float t = time;
     if (len <= 0) {
         t = 0;
@@ -258,18 +260,23 @@ void Animator::Sample(int state, float time, std::vector<Vector4>& pose, std::ve
     } else if (t > len) {
         t = len;
     }
+    if (state == out.state && t == out.time) return;  // the same values as last time
+    out.state = state;
+    out.time = t;
+    std::fill(out.keyed.begin(), out.keyed.end(), std::uint8_t{0});
+    if (!s.clip) return;
     const auto& tracks = s.clip->tracks();
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         auto b = static_cast<std::size_t>(s.trackBindings[i]);
         Vector4 v = tracks[i].Sample(t);
-        keyed[b] = 1;
+        out.keyed[b] = 1;
         if (tracks[i].property == AnimatedProperty::LocalRotation) {
             const Vector3 angles(v);
-            if (angles == eulers[b]) continue;  // pose[b] holds this rotation already
-            eulers[b] = angles;
+            if (angles == out.eulers[b]) continue;  // pose[b] holds this rotation already
+            out.eulers[b] = angles;
             v = FromQuat(math::Euler(angles));
         }
-        pose[b] = v;
+        out.pose[b] = v;
     }
 }
 
@@ -321,25 +328,21 @@ void Animator::Write(std::size_t i, const Vector4& v) {
 }
 
 void Animator::ApplyPose() {
-    std::fill(_keyedA.begin(), _keyedA.end(), std::uint8_t{0});
-    Sample(_state, _stateTime, _poseA, _keyedA, _eulerA);
+    Sample(_state, _stateTime, _sampleA);
     bool blending = _next >= 0;
-    if (blending) {
-        std::fill(_keyedB.begin(), _keyedB.end(), std::uint8_t{0});
-        Sample(_next, _nextTime, _poseB, _keyedB, _eulerB);
-    }
+    if (blending) Sample(_next, _nextTime, _sampleB);
     float w = blending ? std::min(1.0f, _blendTime / _blendDuration) : 0.0f;
     const auto& bindings = _controller->bindings();
     for (std::size_t i = 0; i < _targets.size(); ++i) {
-        bool a = _keyedA[i] != 0;
-        bool b = blending && _keyedB[i] != 0;
+        bool a = _sampleA.keyed[i] != 0;
+        bool b = blending && _sampleB.keyed[i] != 0;
         if (!a && !b) continue;
         if (!blending) {
-            Write(i, _poseA[i]);
+            Write(i, _sampleA.pose[i]);
             continue;
         }
-        const Vector4& from = a ? _poseA[i] : _blendStart[i];
-        const Vector4& to = b ? _poseB[i] : _blendStart[i];
+        const Vector4& from = a ? _sampleA.pose[i] : _blendStart[i];
+        const Vector4& to = b ? _sampleB.pose[i] : _blendStart[i];
         switch (bindings[i].property) {
             case AnimatedProperty::LocalRotation: Write(i, FromQuat(math::Nlerp(ToQuat(from), ToQuat(to), w))); break;
             case AnimatedProperty::Active: Write(i, w < 0.5f ? from : to); break;

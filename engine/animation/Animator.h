@@ -77,8 +77,20 @@ private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
     bool TryTransitions(const std::vector<int>& list, bool anyState);
     void StartTransition(const AnimatorTransition& t);
-    void Sample(int state, float time, std::vector<Vector4>& pose, std::vector<std::uint8_t>& keyed,
-                std::vector<Vector3>& eulers);
+    // One state's sampled values per binding, with what they were sampled at.
+    struct SampledPose {
+        std::vector<Vector4> pose;
+        std::vector<std::uint8_t> keyed;
+        // The angles each rotation in `pose` was made from: a held or repeated angle is not turned
+        // into a quaternion again (NaN: none yet).
+        std::vector<Vector3> eulers;
+        // The state and clip time last sampled: a state held at the same time (a clip past its end,
+        // a still clip) is not sampled again.
+        int state = -1;
+        float time = 0;
+        void Reset(std::size_t bindings);
+    };
+    void Sample(int state, float time, SampledPose& out);
     Vector4 ReadCurrent(std::size_t binding) const;
     void Write(std::size_t binding, const Vector4& value);
     void ApplyPose();
@@ -99,11 +111,8 @@ private:
     std::vector<Target> _targets;  // per controller binding
     std::vector<std::string> _missing;
     // Scratch sized at bind time so evaluation never allocates.
-    std::vector<Vector4> _poseA, _poseB, _blendStart;
-    std::vector<std::uint8_t> _keyedA, _keyedB;
-    // The angles each rotation in _poseA / _poseB was made from: a held or repeated angle is not
-    // turned into a quaternion again (NaN: none yet).
-    std::vector<Vector3> _eulerA, _eulerB;
+    SampledPose _sampleA, _sampleB;
+    std::vector<Vector4> _blendStart;
     bool _registered = false;
 };
 

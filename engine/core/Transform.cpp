@@ -47,6 +47,7 @@ void Transform::SetLocalRotation(const Quaternion& q) {
 }
 void Transform::SetLocalScale(const Vector3& s) {
     _localScale = s;
+    ++_scaleChanges;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -130,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
     ++_hierarchyVersion;
+    ++_scaleChanges;
     if (worldPositionStays) {
         Vector3 ps = _parent ? _parent->lossyScale() : Vector3(1);
         _localScale = ws / glm::max(ps, Vector3(1e-12f));

@@ -81,6 +81,9 @@ public:
     // Bumped whenever a static object (see Object::SetStatic) moves; renderers that merged static
     // scenery look again when it changes.
     static std::uint32_t staticChangeCount() { return _staticChanges; }
+    // Bumped by every local scale set and every re-parenting anywhere: while it stands still, every
+    // lossyScale() is what it was (physics skips re-checking the scale its shapes were built at).
+    static std::uint32_t scaleChangeCount() { return _scaleChanges; }
 
 private:
     friend class Object;
@@ -105,6 +108,7 @@ private:
     bool _static = false;
     static inline std::uint32_t _hierarchyVersion = 0;
     static inline std::uint32_t _staticChanges = 0;
+    static inline std::uint32_t _scaleChanges = 0;
 };
 
 }  // namespace salto

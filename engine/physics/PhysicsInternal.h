@@ -54,6 +54,9 @@ struct ColliderRecord {
     bool objectInWorld = false;
     bool builtTrigger = false;
     std::uint32_t stamp = 0;  // transform stamp when the standalone pose was last set
+    // A static collider on scenery (Object::SetStatic) as of the last full look: skipped while no
+    // static object has moved.
+    bool scenery = false;
 };
 
 struct BodyRecord {
@@ -203,6 +206,11 @@ struct PhysicsWorld::Impl {
     bool structureDirty = false;
     bool orderDirty = false;
     std::uint32_t hierarchyVersionSeen = 0;
+    // Transform counters at the last pose refresh: scales and scenery that cannot have changed
+    // since are not looked at again.
+    std::uint32_t scaleChangesSeen = 0;
+    std::uint32_t staticChangesSeen = 0;
+    bool refreshedOnce = false;
     std::uint32_t layerMasks[LAYER_COUNT];
     std::uint64_t steps = 0;
 

@@ -692,6 +692,11 @@ btTransform PhysicsWorld::Impl::ChildPose(const BodyRecord& b, const ColliderRec
 }
 
 void PhysicsWorld::Impl::RefreshPoses() {
+    const bool scalesMayHaveChanged = !refreshedOnce || Transform::scaleChangeCount() != scaleChangesSeen;
+    const bool sceneryMayHaveMoved = !refreshedOnce || Transform::staticChangeCount() != staticChangesSeen;
+    refreshedOnce = true;
+    scaleChangesSeen = Transform::scaleChangeCount();
+    staticChangesSeen = Transform::staticChangeCount();
     for (auto& up : bodies) {
         BodyRecord& b = *up;
         const Transform& t = *b.body->transform();
@@ -706,7 +711,7 @@ void PhysicsWorld::Impl::RefreshPoses() {
         bool moved = false;
         bool rescaled = false;
         for (ColliderRecord* c : b.members) {
-            if (ColliderScale(*c->collider) != c->builtScale) rescaled = true;
+            if (scalesMayHaveChanged && ColliderScale(*c->collider) != c->builtScale) rescaled = true;
             if (c->inCompound) {
                 btTransform pose = ChildPose(b, *c);
                 if (Near(pose, c->childPose)) continue;
@@ -722,8 +727,9 @@ void PhysicsWorld::Impl::RefreshPoses() {
     }
     for (auto& up : colliders) {
         ColliderRecord& c = *up;
-        if (c.owner || !c.objectInWorld) continue;
+        if (c.owner || !c.objectInWorld || (c.scenery && !sceneryMayHaveMoved)) continue;
         const Transform& t = *c.collider->transform();
+        c.scenery = t.gameObject()->isStatic();
         if (t.changeStamp() == c.stamp) continue;
         if (ColliderScale(*c.collider) != c.builtScale) {
             BuildStatic(c);
