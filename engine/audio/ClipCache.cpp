@@ -14,7 +14,6 @@ namespace salto {
 namespace {
 
 constexpr char MAGIC[8] = {'S', 'A', 'L', 'T', 'O', 'P', 'C', 'M'};
-constexpr std::uint64_t FNV_PRIME = 0x100000001b3ull;
 constexpr std::uint64_t MAX_FRAMES = 600ull * AudioClip::SAMPLE_RATE;  // the longest recipe
 
 struct Header {
@@ -30,20 +29,6 @@ std::int16_t ToPcm16(float s) { return static_cast<std::int16_t>(std::lround(std
 float FromPcm16(std::int16_t s) { return static_cast<float>(s) / 32767.0f; }
 
 }  // namespace
-
-std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed) {
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::uint64_t h = seed;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i, 8);
-        h = (h ^ word) * FNV_PRIME;
-        h ^= h >> 29;
-    }
-    for (; i < size; ++i) h = (h ^ bytes[i]) * FNV_PRIME;
-    return h;
-}
 
 std::filesystem::path ClipCache::PathFor(const std::string& clipName) const {
     // Content paths become flat file names of safe characters only.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Checksum.h"
+
 namespace salto {
 
 class AudioClip;
@@ -36,8 +38,5 @@ public:
 private:
     std::filesystem::path _directory;
 };
-
-// 64-bit hash of bytes (FNV-1a over 8-byte words, then the rest): keys and checksums.
-std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed = 0xcbf29ce484222325ull);
 
 }  // namespace salto

@@ -3,7 +3,6 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL2/SDL.h>
-#include <stb_image.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Sprite.h"
 
 namespace salto {
@@ -214,18 +214,22 @@ void main() {
 // A vertex shader that may call Sway().
 std::string SwayingShader(const char* body) { return std::string(GLSL_VERSION) + SWAY_GLSL + body; }
 
-GLuint MakeTexture(int w, int h, GLenum format, const void* pixels, bool mipmaps) {
+// Uploads a picture with the mip levels it brings (made on the CPU: see TextureCache).
+GLuint MakeTexture(const MipChain& chain) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    const GLenum format = chain.channels == 1 ? GL_RED : GL_RGBA;
+    const GLint internal = chain.channels == 1 ? GL_R8 : GL_RGBA8;
+    for (std::size_t level = 0; level < chain.levels.size(); ++level)
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), internal, chain.LevelWidth(level), chain.LevelHeight(level), 0,
+                     format, GL_UNSIGNED_BYTE, chain.levels[level].data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.levels.size()) - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, chain.levels.size() > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return t;
 }
 
@@ -327,8 +331,7 @@ bool Renderer::Init(std::string* error) {
     glUniform1f(_uiProgram.Uniform("uEdge"), static_cast<float>(Font::EDGE_VALUE) / 255.0f);
     glUseProgram(0);
 
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    _whiteTexture = MakeTexture(1, 1, GL_RGBA, white, false);
+    _whiteTexture = MakeTexture(BuildMipChain(1, 1, 4, {255, 255, 255, 255}));
 
     glGenSamplers(1, &_clampSampler);
     glSamplerParameteri(_clampSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -436,7 +439,7 @@ const Renderer::GpuMesh* Renderer::Upload(const Mesh& mesh) {
     return &_meshes.emplace(mesh.id(), g).first->second;
 }
 
-bool Renderer::DecodeSprite(const Sprite& sprite, int& width, int& height, std::vector<std::uint8_t>& pixels) {
+bool Renderer::DecodeSprite(const Sprite& sprite, MipChain& picture) {
     std::string bytes;
     try {
         bytes = AssetDatabase::Current().ReadText(sprite.path);
@@ -444,31 +447,11 @@ bool Renderer::DecodeSprite(const Sprite& sprite, int& width, int& height, std::
         std::fprintf(stderr, "salto: %s; drawn in white\n", e.what());
         return false;
     }
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = bytes.empty() ? nullptr
-                                : stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                                        static_cast<int>(bytes.size()), &w, &h, &n, 4);
-    if (!px) {
-        if (!bytes.empty()) std::fprintf(stderr, "salto: %s: cannot decode the image; drawn in white\n", sprite.path.c_str());
+    std::string error;
+    if (!TextureCache::Decode(bytes, picture, &error)) {
+        std::fprintf(stderr, "salto: %s: %s; drawn in white\n", sprite.path.c_str(), error.c_str());
         return false;
     }
-    // Premultiplied alpha blends without dark fringes, and rows go bottom first so that texture
-    // coordinate (0, 0) is the picture's lower-left corner.
-    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        const stbi_uc* src = px + static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) * 4;
-        std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
-        for (int x = 0; x < w; ++x) {
-            unsigned a = src[x * 4 + 3];
-            dst[x * 4 + 0] = static_cast<std::uint8_t>((src[x * 4 + 0] * a + 127) / 255);
-            dst[x * 4 + 1] = static_cast<std::uint8_t>((src[x * 4 + 1] * a + 127) / 255);
-            dst[x * 4 + 2] = static_cast<std::uint8_t>((src[x * 4 + 2] * a + 127) / 255);
-            dst[x * 4 + 3] = static_cast<std::uint8_t>(a);
-        }
-    }
-    stbi_image_free(px);
-    width = w;
-    height = h;
     return true;
 }
 
@@ -477,9 +460,8 @@ GLuint Renderer::TextureFor(const Sprite* sprite) {
     auto it = _textures.find(sprite->path);
     if (it != _textures.end()) return it->second;
     GLuint tex = _whiteTexture;
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
-    if (DecodeSprite(*sprite, w, h, pixels)) tex = MakeTexture(w, h, GL_RGBA, pixels.data(), true);
+    MipChain picture;
+    if (DecodeSprite(*sprite, picture)) tex = MakeTexture(picture);
     _textures.emplace(sprite->path, tex);
     return tex;
 }
@@ -492,23 +474,29 @@ Renderer::AtlasPlace Renderer::SceneSpriteTexture(const Sprite* sprite) {
         place.texture = own->second;  // too large for the atlas, or the atlas is full
         return place;
     }
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> pixels;
+    MipChain picture;
     const bool fits = sprite->width > 0 && sprite->width <= ATLAS_MAX_SPRITE && sprite->height > 0 &&
                       sprite->height <= ATLAS_MAX_SPRITE;
+    const bool decoded = fits && DecodeSprite(*sprite, picture);
+    const int w = picture.width, h = picture.height;
+    // Blocks start and end on multiples of the last mip level's step, so each block's mip levels
+    // are made from its own pixels alone and the atlas never needs its levels regenerated.
+    constexpr int ALIGN = 1 << ATLAS_MIP_LEVELS;
+    const int pw = (w + 2 * ATLAS_PADDING + ALIGN - 1) / ALIGN * ALIGN, ph = (h + 2 * ATLAS_PADDING + ALIGN - 1) / ALIGN * ALIGN;
     int x = 0, y = 0;
-    if (fits && DecodeSprite(*sprite, w, h, pixels) && w <= ATLAS_MAX_SPRITE && h <= ATLAS_MAX_SPRITE &&
-        _atlasPacker.Place(w + 2 * ATLAS_PADDING, h + 2 * ATLAS_PADDING, x, y)) {
+    if (decoded && w <= ATLAS_MAX_SPRITE && h <= ATLAS_MAX_SPRITE && _atlasPacker.Place(pw, ph, x, y)) {
         if (!_atlasTexture) {
             glGenTextures(1, &_atlasTexture);
             glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ATLAS_SIZE, ATLAS_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            for (int level = 0; level <= ATLAS_MIP_LEVELS; ++level)
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, ATLAS_SIZE >> level, ATLAS_SIZE >> level, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
             // Mip levels beyond the padding would mix neighbouring pictures.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, ATLAS_MIP_LEVELS);
         }
         // The picture with its edge pixels repeated into the padding: filtering at its border then
         // reads what clamping would.
-        const int pw = w + 2 * ATLAS_PADDING, ph = h + 2 * ATLAS_PADDING;
+        const std::vector<std::uint8_t>& pixels = picture.levels[0];
         std::vector<std::uint8_t> padded(static_cast<std::size_t>(pw) * static_cast<std::size_t>(ph) * 4);
         for (int py = 0; py < ph; ++py)
             for (int px = 0; px < pw; ++px) {
@@ -516,26 +504,21 @@ Renderer::AtlasPlace Renderer::SceneSpriteTexture(const Sprite* sprite) {
                 std::memcpy(&padded[(static_cast<std::size_t>(py) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(px)) * 4],
                             &pixels[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) + static_cast<std::size_t>(sx)) * 4], 4);
             }
+        const MipChain block = BuildMipChain(pw, ph, 4, std::move(padded), ATLAS_MIP_LEVELS + 1);
         glBindTexture(GL_TEXTURE_2D, _atlasTexture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-        _atlasMipsStale = true;
+        for (std::size_t level = 0; level < block.levels.size(); ++level)
+            glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), x >> level, y >> level, block.LevelWidth(level),
+                            block.LevelHeight(level), GL_RGBA, GL_UNSIGNED_BYTE, block.levels[level].data());
         const float size = static_cast<float>(ATLAS_SIZE);
         place = {_atlasTexture, Vector4(static_cast<float>(x + ATLAS_PADDING) / size, static_cast<float>(y + ATLAS_PADDING) / size,
                                         static_cast<float>(w) / size, static_cast<float>(h) / size)};
     } else {
-        place.texture = w > 0 ? MakeTexture(w, h, GL_RGBA, pixels.data(), true) : TextureFor(sprite);
-        if (w > 0) _textures.emplace(sprite->path, place.texture);
+        place.texture = decoded ? MakeTexture(picture) : TextureFor(sprite);
+        if (decoded) _textures.emplace(sprite->path, place.texture);
     }
     _atlasPlaces.emplace(sprite->path, place);
     return place;
-}
-
-void Renderer::RefreshAtlasMips() {
-    if (!_atlasMipsStale) return;
-    glBindTexture(GL_TEXTURE_2D, _atlasTexture);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    _atlasMipsStale = false;
 }
 
 bool Renderer::ShelfPacker::Place(int w, int h, int& x, int& y) {
@@ -558,7 +541,7 @@ bool Renderer::ShelfPacker::Place(int w, int h, int& x, int& y) {
 GLuint Renderer::FontTexture(const Font& font, int index) {
     if (_fontsUploaded[index] == &font) return _fontTextures[index];
     if (_fontTextures[index]) glDeleteTextures(1, &_fontTextures[index]);
-    _fontTextures[index] = MakeTexture(font.atlasWidth(), font.atlasHeight(), GL_RED, font.atlas().data(), true);
+    _fontTextures[index] = MakeTexture(BuildMipChain(font.atlasWidth(), font.atlasHeight(), 1, font.atlas()));
     _fontsUploaded[index] = &font;
     return _fontTextures[index];
 }

@@ -30,6 +30,7 @@ namespace salto {
 
 class Camera;
 class Font;
+struct MipChain;
 class Light;
 class Material;
 class Mesh;
@@ -228,12 +229,11 @@ private:
     };
 
     const GpuMesh* Upload(const Mesh& mesh);
-    static bool DecodeSprite(const Sprite& sprite, int& width, int& height, std::vector<std::uint8_t>& pixels);
+    static bool DecodeSprite(const Sprite& sprite, MipChain& picture);
     GLuint TextureFor(const Sprite* sprite);
     // Scene sprites up to ATLAS_MAX_SPRITE pixels share one atlas, so grass, clouds and the moon
     // batch across pictures.
     AtlasPlace SceneSpriteTexture(const Sprite* sprite);
-    void RefreshAtlasMips();
     GLuint FontTexture(const Font& font, int index);
     void EnsureSceneTarget(int width, int height);
     void ComputeShadowMatrix(const Camera& camera, float aspect, const Light& light);
@@ -299,7 +299,6 @@ private:
     GLuint _fontTextures[2] = {0, 0};
     static constexpr int ATLAS_SIZE = 2048, ATLAS_MAX_SPRITE = 512, ATLAS_PADDING = 8, ATLAS_MIP_LEVELS = 3;
     GLuint _atlasTexture = 0;
-    bool _atlasMipsStale = false;
     ShelfPacker _atlasPacker{ATLAS_SIZE};
     std::unordered_map<std::string, AtlasPlace> _atlasPlaces;
     const Font* _fontsUploaded[2] = {nullptr, nullptr};

@@ -439,7 +439,6 @@ void Renderer::DrawCutoutSprites() {
     glBindVertexArray(_spriteVao);
     _stats.bytesUploaded +=
         _spriteVbo.Upload(GL_ARRAY_BUFFER, _spriteVertices.data(), _spriteVertices.size() * sizeof(SpriteVertex));
-    RefreshAtlasMips();
     if (_cutoutBatchCount == 0) return;
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
