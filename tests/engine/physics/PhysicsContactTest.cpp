@@ -167,6 +167,46 @@ TEST_F(PhysicsContactTest, AnimatedChildMovesItsCollider) {
     EXPECT_EQ(body->transform().position(), Vector3(0, 2, 0));
 }
 
+// Physics skips re-reading scales and scenery poses while nothing of the kind changed; a change
+// after steps of standing still must still reach the world.
+TEST_F(PhysicsContactTest, ScaleAndSceneryChangesAfterQuietStepsReachTheWorld) {
+    enum class Change { ChildScale, SceneryLifted };
+    struct Case {
+        const char* name;
+        Change change;
+        int expectedTouch;
+    } cases[] = {
+        // The bone box's half height 0.125 (1 + i) first reaches past 2 at i = 16.
+        {"a body's child collider grows", Change::ChildScale, 16},
+        // The floor's top, at 0.05 i, first rises past the box's bottom at 1.875 at i = 38.
+        {"static scenery is lifted by code", Change::SceneryLifted, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime = std::make_unique<Runtime>();
+        world = runtime->AddSystem<PhysicsWorld>();
+        Object* floor = Floor(0);
+        floor->SetStatic(true);
+        Object* body = Make("Body", Vector3(0, 2, 0));
+        Body(body)->SetIsKinematic(true);
+        Object* bone = Make("Bone", Vector3(0, 0, 0), body);
+        AddBox(bone, Vector3(0.25f));
+        auto* log = body->AddComponent<ContactRecorder>();
+        Steps(10);
+        ASSERT_EQ(log->collisions(), 0);
+        int touchedAt = -1;
+        for (int i = 1; i <= 60 && touchedAt < 0; ++i) {
+            if (c.change == Change::ChildScale)
+                bone->transform().SetLocalScale(Vector3(1, 1.0f + static_cast<float>(i), 1));
+            else
+                floor->transform().SetPosition(Vector3(0, 0.05f * static_cast<float>(i) - 0.5f, 0));
+            Steps(1);
+            if (log->collisions() > 0) touchedAt = i;
+        }
+        EXPECT_EQ(touchedAt, c.expectedTouch);
+    }
+}
+
 TEST_F(PhysicsContactTest, LayerMatrixKeepsLayersApart) {
     Object* floor = Floor(0);
     floor->SetLayer(9);
