@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/core/Checksum.h"
@@ -18,6 +17,7 @@ namespace {
 constexpr char MAGIC[8] = {'S', 'A', 'L', 'T', 'O', 'T', 'E', 'X'};
 // Larger pictures are not cached (and not in the content): a header claiming more is damage.
 constexpr std::uint32_t MAX_SIDE = 16384;
+constexpr std::uintmax_t MAX_FILE_BYTES = 1ull << 31;
 
 struct Header {
     char magic[8];
@@ -72,9 +72,12 @@ bool DecodePicture(std::string_view bytes, MipChain& out, std::string* error) {
 }
 
 bool ReadCache(const std::filesystem::path& file, MipChain& out) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > MAX_FILE_BYTES) return false;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
     Header h{};
     if (bytes.size() < sizeof h + sizeof(std::uint64_t)) return false;
     std::memcpy(&h, bytes.data(), sizeof h);
