@@ -282,6 +282,37 @@ TEST_F(AnimatorTest, LoopingStatesWrapAndOthersHoldTheirLastKey) {
     EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
 }
 
+// A state held at its end is not sampled again, but its pose is still written over what code did
+// to the targets; a state left and entered again gives its own values, not the other state's.
+TEST_F(AnimatorTest, HeldStatesStillWriteTheirPoseAndReenteredStatesTheirOwn) {
+    nlohmann::json turn = Slide({0, 0, 0}, {4, 0, 0});
+    turn["tracks"].push_back({{"path", "Hips/Spine"},
+                              {"property", "localRotation"},
+                              {"keys", {{{"time", 0}, {"value", {0, 0, 0}}}, {{"time", 1}, {"value", {0, 90, 0}}}}}});
+    animator->SetController(Controller({{"states",
+                                         {{{"name", "Turn"}, {"clip", turn}},
+                                          {{"name", "Lift"}, {"clip", Slide({0, 0, 0}, {0, 3, 0})}}}}}));
+    Transform& spineT = spine->transform();
+    const Quaternion turned = math::Euler(Vector3(0, 90, 0));
+    animator->Play("Turn");
+    animator->Update(1.5f);
+    ASSERT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        Hips().SetLocalPosition({9, 9, 9});
+        spineT.SetLocalRotation(Quaternion(1, 0, 0, 0));
+        animator->Update(0.1f);
+        EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
+        EXPECT_NEAR(glm::abs(glm::dot(spineT.localRotation(), turned)), 1.0f, 1e-5f);
+    }
+    animator->Play("Lift");
+    animator->Update(1.5f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 3, 0}));
+    animator->Play("Turn");
+    animator->Update(1.5f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
+}
+
 TEST_F(AnimatorTest, SystemRunsAnimatorsAfterUpdateAndBeforeLateUpdate) {
     nlohmann::json clip = Slide({0, 0, 0}, {6, 0, 0});
     clip["tracks"].push_back({{"path", "Hips/Spine"}, {"property", "localScale"}, {"keys", {{{"time", 0}, {"value", {2, 2, 2}}}}}});
