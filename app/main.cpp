@@ -23,6 +23,7 @@
 #include "engine/platform/services/GameServicesSettings.h"
 #include "engine/platform/services/SqliteScoreTable.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/TextureCache.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/SettingsManager.h"
@@ -131,11 +132,12 @@ int main(int argc, char** argv) {
     // Leaderboard scores live beside the progress, in the same file, only when the store could use it.
     if (prefs.store->persistent())
         GameServicesPlatform::UseScoreTable(std::make_unique<SqliteScoreTable>(prefs.store->path()));
-    // The baked interface fonts and the decoded pictures with their mip levels are kept between
-    // runs, so a start does not make them again.
+    // The baked interface fonts, the decoded pictures with their mip levels and the linked shader
+    // programs are kept between runs, so a start does not make them again.
     if (!dataDir.empty()) {
         Font::SetCacheDirectory(dataDir / "cache/fonts");
         TextureCache::SetDirectory(dataDir / "cache/textures");
+        GlProgram::SetCacheDirectory(dataDir / "cache/shaders");
     }
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);

@@ -1,5 +1,12 @@
 #pragma once
 // A linked GLSL program. Needs a current OpenGL 3.3 core context.
+//
+// Where the driver hands out linked programs (GL 4.1 or ARB_get_program_binary with at least one
+// binary format) and a cache directory is set (the app: the data directory's cache/shaders), a linked
+// program is kept there and loaded instead of compiled on the next start. The file is keyed by the
+// sources, the driver's name and version; a file that fails its checksum, or that the driver refuses,
+// is compiled from source again and replaced.
+#include <filesystem>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -21,9 +28,21 @@ public:
     void Use() const { glUseProgram(_id); }
     // Forgets the program without deleting it: its context is already gone.
     void Abandon() { _id = 0; }
+    // Whether the last Build loaded a kept program rather than compiling.
+    bool fromCache() const { return _fromCache; }
+
+    // Empty (the default): nothing is kept. Set before programs are built.
+    static void SetCacheDirectory(const std::filesystem::path& directory);
+    // The cache file of a program's sources under the current context's driver.
+    static std::filesystem::path CacheFile(const std::filesystem::path& directory, const char* name,
+                                           const char* vertexSource, const char* fragmentSource);
 
 private:
+    bool LoadCached(const std::filesystem::path& file);
+    void KeepCached(const std::filesystem::path& file) const;
+
     GLuint _id = 0;
+    bool _fromCache = false;
 };
 
 }  // namespace salto
