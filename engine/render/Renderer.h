@@ -160,7 +160,7 @@ private:
     };
     struct StaticBatch {
         GLuint texture = 0;
-        bool unlit = false, receiveShadows = true;
+        bool unlit = false, receiveShadows = true, castShadows = true;
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::vector<StaticCell> cells;  // ordered along x
     };

@@ -64,7 +64,10 @@ void Renderer::BuildStaticBatches() {
             _staticSources.push_back({&m, m.version()});
         GLuint texture = TextureFor(m.texture().get());
         auto same = [&](const StaticBatch& b) {
-            return b.texture == texture && b.unlit == m.unlit() && b.receiveShadows == r->receiveShadows();
+            // Casters and the rest stay apart although the shadow pass has its own batch: mixed, their
+            // cells grow and the view draws more of the location (measured on the Hills).
+            return b.texture == texture && b.unlit == m.unlit() && b.receiveShadows == r->receiveShadows() &&
+                   b.castShadows == r->castShadows();
         };
         auto found = std::find_if(_static.begin(), _static.end(), same);
         if (found == _static.end()) {
@@ -72,6 +75,7 @@ void Renderer::BuildStaticBatches() {
             b.texture = texture;
             b.unlit = m.unlit();
             b.receiveShadows = r->receiveShadows();
+            b.castShadows = r->castShadows();
             _static.push_back(std::move(b));
             found = _static.end() - 1;
         }
