@@ -54,7 +54,10 @@ def levels_page():
                              image("sprites/ui/page_gradient.png", WHITE, raycast=False)],
                 [obj("Number", [stretch(), text("1", 64)])]),
         ]))
-    highlight = obj("Highlight", [rect([0, 0], [VIEW_SIZE[0] + 26, VIEW_SIZE[1] + 26]), image(PANEL, ACTIVE, raycast=False)])
+    # Enter plays the highlighted (last played) level: the key presses the view under the highlight,
+    # which is shown only on the page that holds that level.
+    highlight = obj("Highlight", [rect([0, 0], [VIEW_SIZE[0] + 26, VIEW_SIZE[1] + 26]), image(PANEL, ACTIVE, raycast=False),
+                                  {"type": "KeyboardShortcut", "key": "return"}])
     # The buttons' inner edges sit at -x and +x (the page moves them by the length of the words), so
     # the pair never overlaps.
     mode_button = lambda name, x, pivot_x: obj(name, [

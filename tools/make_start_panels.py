@@ -50,11 +50,13 @@ def canvas(name, order):
             {"type": "RectTransform"}]
 
 
-def button(name, path, x, color, pressed, op):
-    return {"name": name, "components": [
-        rect(x, -205, 520, 104), image(color, "sprites/ui/panel.sprite.json", raycast=True),
-        {"type": "TouchListener", "targetImages": [{"targetGraphic": path, "pressColor": pressed}],
-         "OnClick": [{"target": ".", "component": "PrivacyAcceptPanel", "op": op}]}],
+def button(name, path, x, color, pressed, op, key=None):
+    comps = [rect(x, -205, 520, 104), image(color, "sprites/ui/panel.sprite.json", raycast=True),
+             {"type": "TouchListener", "targetImages": [{"targetGraphic": path, "pressColor": pressed}],
+              "OnClick": [{"target": ".", "component": "PrivacyAcceptPanel", "op": op}]}]
+    if key:
+        comps.append({"type": "KeyboardShortcut", "key": key})
+    return {"name": name, "components": comps,
         "children": [{"name": "Label", "components": [rect(0, 0, 500, 96), text("", 34, bold=True)]}]}
 
 
@@ -86,8 +88,9 @@ def consent_panel():
                               {"name": "ConsentText", "components": [rect(0, 85, 1120, 330), text("", 40)]},
                               button("ReadPolicyButton", card + "ReadPolicyButton", -290, READ_POLICY,
                                      READ_POLICY_PRESSED, "ReadPrivacyPolicyButtonClick"),
+                              # Enter accepts, so the game can be started from the keyboard alone.
                               button("AcceptButton", card + "AcceptButton", 290, ACCEPT, ACCEPT_PRESSED,
-                                     "PrivacyAcceptButtonClick")]}]}}
+                                     "PrivacyAcceptButtonClick", key="return")]}]}}
 
 
 def main():

@@ -19,7 +19,9 @@
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
 #include "game/data/SettingsManager.h"
+#include "game/flow/PrivacyConfirmationManager.h"
 #include "game/ui/TouchListener.h"
+#include "game/ui/UserInterfaceManager.h"
 #include "game/world/LocationLoader.h"
 #include "integration/FlowBoot.h"
 
@@ -245,4 +247,36 @@ TEST_F(KeyboardPlay, OnAResultPageTheControllersAGoesOn) {
     harness->Step(2);
     EXPECT_FALSE(Shown(FAILED));
     EXPECT_EQ(level->lifeCount(), 3);
+}
+
+TEST_F(KeyboardPlay, AFirstStartGoesFromConsentThroughTheTutorialToALevelByKeys) {
+    test::UseTestServices();
+    harness = std::make_unique<Harness>();
+    SetUpEngine(harness->runtime(), {});
+    keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
+    ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
+    level = harness->runtime().FindComponent<GameLevelCoordinator>();
+    auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
+    ASSERT_TRUE(level && ui);
+    const auto idle = [&] { return !ui->isFading(); };
+
+    // Enter accepts the consent.
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown("PrivacyAcceptPanel") && idle(); }, 60 * 10));
+    Tap("return");
+    EXPECT_EQ(Preferences::GetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 0), 1);
+
+    // Esc skips the tutorial to the menu (and is not the gameplay page's menu button underneath).
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return level->currentGameMode() == GameMode::Tutorial && Shown("Game/GamePages/TutorialPage/SkipButton") && idle();
+    }, 60 * 15));
+    Tap("escape");
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown("Game/Menu") && idle(); }, 60 * 5));
+
+    // Enter on the levels page plays the highlighted level, the first.
+    Tap("return");
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return !Shown("Game/Menu") && idle() && level->currentGameMode() == GameMode::Standard;
+    }, 60 * 5));
+    EXPECT_EQ(level->currentGameLevelIndex(), 0);
+    EXPECT_TRUE(Shown(std::string(PAGE) + "Jump/JumpButton"));
 }
