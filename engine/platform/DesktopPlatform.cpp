@@ -189,6 +189,13 @@ void DesktopPlatform::SetFullscreen(bool fullscreen) {
     if (!_window || fullscreen == _fullscreen) return;
     if (fullscreen) RememberWindowedPlacement();
     if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) _fullscreen = fullscreen;
+    // Back in a window, put it where and as it was: without a window manager to restore it (a bare
+    // X server) nothing would tell SDL the window kept its old size, and the game went on drawing
+    // for the full screen into the small window.
+    if (!_fullscreen) {
+        SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+        SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+    }
     UpdateScreenSize();
 }
 

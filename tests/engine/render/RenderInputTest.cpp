@@ -194,7 +194,13 @@ TEST_F(RenderInput, ClosingTheWindowAsksTheRuntimeToQuit) {
 
 }  // namespace
 
-TEST_F(RenderInput, F11TogglesFullScreenAndThePlaceToGoBackToIsKept) {
+// Full screen needs a window that is shown: a hidden one is never mapped, so nothing changes size.
+class RenderInputShown : public RenderInput {
+protected:
+    void Configure(WindowOptions& options) override { options.hidden = false; }
+};
+
+TEST_F(RenderInputShown, F11TogglesFullScreenAndThePlaceToGoBackToIsKept) {
     const WindowPlacement before = platform->placement();
     EXPECT_EQ(before.width, WIDTH);
     EXPECT_EQ(before.height, HEIGHT);
@@ -214,4 +220,7 @@ TEST_F(RenderInput, F11TogglesFullScreenAndThePlaceToGoBackToIsKept) {
     Key(SDL_KEYDOWN, SDLK_F11);
     harness->Step();
     EXPECT_FALSE(platform->fullscreen());
+    // The game draws for the window it is back in, not for the screen it filled.
+    EXPECT_EQ(Device::screenWidth(), WIDTH);
+    EXPECT_EQ(Device::screenHeight(), HEIGHT);
 }
