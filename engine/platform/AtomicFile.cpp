@@ -25,10 +25,24 @@ struct Fd {
     }
 };
 
+std::string WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                           const std::function<void()>& beforeRename, bool flush);
+
 }  // namespace
 
 std::string AtomicFile::Write(const std::string& path, std::span<const std::uint8_t> bytes,
                               const std::function<void()>& beforeRename) {
+    return WriteReplacing(path, bytes, beforeRename, true);
+}
+
+std::string AtomicFile::WriteUnflushed(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteReplacing(path, bytes, {}, false);
+}
+
+namespace {
+
+std::string WriteReplacing(const std::string& path, std::span<const std::uint8_t> bytes,
+                           const std::function<void()>& beforeRename, bool flush) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     std::error_code ec;
@@ -53,7 +67,7 @@ std::string AtomicFile::Write(const std::string& path, std::span<const std::uint
             }
             done += static_cast<std::size_t>(n);
         }
-        if (::fsync(f.fd) != 0) {
+        if (flush && ::fsync(f.fd) != 0) {
             std::string why = Reason("cannot flush", temp);
             ::unlink(temp.c_str());
             return why;
@@ -65,6 +79,7 @@ std::string AtomicFile::Write(const std::string& path, std::span<const std::uint
         ::unlink(temp.c_str());
         return why;
     }
+    if (!flush) return "";
     // The rename itself lives in the directory; flush it too so a power cut keeps the new name.
     const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
     Fd d;
@@ -72,6 +87,8 @@ std::string AtomicFile::Write(const std::string& path, std::span<const std::uint
     if (d.fd >= 0) ::fsync(d.fd);
     return "";
 }
+
+}  // namespace
 
 std::string AtomicFile::Read(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
     out.clear();

@@ -17,6 +17,9 @@ public:
     // use it to stop the process at the worst moment.
     static std::string Write(const std::string& path, std::span<const std::uint8_t> bytes,
                              const std::function<void()>& beforeRename = {});
+    // The same without flushing to the disk: for caches, whose files check themselves and are made
+    // again when a crash cut them short. A reader still never sees half a file.
+    static std::string WriteUnflushed(const std::string& path, std::span<const std::uint8_t> bytes);
     // "" or the reason; `out` is left empty on failure. Files over `maxBytes` are refused.
     static std::string Read(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes);
 };

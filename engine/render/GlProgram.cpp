@@ -3,11 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "engine/core/Checksum.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace salto {
 
@@ -16,7 +15,7 @@ namespace {
 // Cache files, host byte order: "SALTOPRG", u32 binary format, u32 length, the driver's bytes, then a
 // 64-bit hash of everything before it.
 constexpr char MAGIC[8] = {'S', 'A', 'L', 'T', 'O', 'P', 'R', 'G'};
-constexpr std::uint32_t MAX_BINARY_BYTES = 64u << 20;
+constexpr std::size_t MAX_BINARY_BYTES = std::size_t{64} << 20;
 struct Header {
     char magic[8];
     std::uint32_t format;
@@ -78,12 +77,9 @@ std::filesystem::path GlProgram::CacheFile(const std::filesystem::path& director
 }
 
 bool GlProgram::LoadCached(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size < sizeof(Header) + sizeof(std::uint64_t) || size > MAX_BINARY_BYTES) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!AtomicFile::Read(file.string(), bytes, MAX_BINARY_BYTES).empty() || bytes.size() < sizeof(Header) + sizeof(std::uint64_t))
+        return false;
     Header h{};
     std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, MAGIC, sizeof MAGIC) != 0 || bytes.size() != sizeof h + h.length + sizeof(std::uint64_t))
@@ -123,22 +119,8 @@ void GlProgram::KeepCached(const std::filesystem::path& file) const {
     std::memcpy(bytes.data(), &h, sizeof h);
     const std::uint64_t sum = Hash64(bytes.data(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
-    // Written aside and renamed, so a reader never sees half a file; a file cut short by a crash
-    // fails its checksum and is made again, so it needs no flush to the disk.
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    // A cache file needs no flush to the disk: one cut short by a crash fails its checksum.
+    AtomicFile::WriteUnflushed(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 bool GlProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error) {

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "engine/core/Checksum.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace salto {
 
@@ -17,7 +16,7 @@ namespace {
 constexpr char MAGIC[8] = {'S', 'A', 'L', 'T', 'O', 'T', 'E', 'X'};
 // Larger pictures are not cached (and not in the content): a header claiming more is damage.
 constexpr std::uint32_t MAX_SIDE = 16384;
-constexpr std::uintmax_t MAX_FILE_BYTES = 1ull << 31;
+constexpr std::size_t MAX_FILE_BYTES = std::size_t{1} << 31;
 
 struct Header {
     char magic[8];
@@ -72,12 +71,8 @@ bool DecodePicture(std::string_view bytes, MipChain& out, std::string* error) {
 }
 
 bool ReadCache(const std::filesystem::path& file, MipChain& out) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > MAX_FILE_BYTES) return false;
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+    std::vector<std::uint8_t> bytes;
+    if (!AtomicFile::Read(file.string(), bytes, MAX_FILE_BYTES).empty()) return false;
     Header h{};
     if (bytes.size() < sizeof h + sizeof(std::uint64_t)) return false;
     std::memcpy(&h, bytes.data(), sizeof h);
@@ -119,22 +114,8 @@ void WriteCache(const std::filesystem::path& file, const MipChain& c) {
     for (const auto& level : c.levels) bytes.append(reinterpret_cast<const char*>(level.data()), level.size());
     const std::uint64_t sum = Hash64(bytes.data(), bytes.size());
     bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
-    // Written aside and renamed, so a reader never sees half a file; a cache needs no flush to the
-    // disk, since a file cut short by a crash fails its checksum and is made again.
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) std::filesystem::remove(temp, ec);
+    // A cache file needs no flush to the disk: one cut short by a crash fails its checksum.
+    AtomicFile::WriteUnflushed(file.string(), std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
