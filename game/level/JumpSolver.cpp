@@ -1,5 +1,7 @@
 #include "game/level/JumpSolver.h"
 
+#include <algorithm>
+
 #include "engine/core/Component.h"
 #include "engine/core/Harness.h"
 #include "engine/core/Time.h"
@@ -19,6 +21,9 @@ namespace salto {
 // what a test can do by watching the character after each frame and queueing a press.
 class JumpInputSystem : public EngineSystem {
 public:
+    // The character keeps a pointer to the settings it was initialised with, so they live as long as
+    // the runtime, not as long as one solver.
+    CharacterSettings settings;
     Character* character = nullptr;
     JumpInput input;
     int frame = -1;
@@ -95,12 +100,34 @@ CharacterSettings JumpSolver::SkillSettings(int level) {
     return c;
 }
 
+JumpSettings JumpSolver::SettingsFor(const TutorialJumpData& jump) {
+    JumpSettings s{};
+    s.jumpDirection = jump.jumpDirection();
+    s.jumpType = jump.characterJumpType();
+    s.startPosition = jump.characterStartPosition();
+    s.landingPointLeftX = jump.leftLandingPoint().x;
+    s.landingPointRightX = jump.rightLandingPoint().x;
+    return s;
+}
+
+CharacterSettings JumpSolver::TutorialSettings(const TutorialJumpData& jump) {
+    CharacterSettings c;
+    c.lookDirection = jump.lookDirection();
+    c.flipType = FlipType::Backflip;
+    c.jumpPower = GameLevelCoordinator::TUTORIAL_JUMP_POWER;
+    c.flipSpeed = GameLevelCoordinator::TUTORIAL_FLIP_SPEED;
+    return c;
+}
+
 JumpOutcome JumpSolver::Run(const JumpData& jump, const JumpInput& input, bool isHandstand, int settleFrames) {
+    return Run(SettingsFor(jump, isHandstand), input, settleFrames);
+}
+
+JumpOutcome JumpSolver::Run(const JumpSettings& js, const JumpInput& input, int settleFrames) {
     JumpOutcome out;
     if (!_character) return out;
-    if (!_character->isInit()) _character->Init(_settings);
+    if (!_character->isInit()) _character->Init(_input->settings);
     Time::SetTimeScale(Configuration::JUMP_TIME_SCALE);
-    JumpSettings js = SettingsFor(jump, isHandstand);
     bool ended = false;
     auto okId = _character->JumpSuccessful.Subscribe([&](JumpResult r) {
         ended = true;
@@ -131,13 +158,18 @@ std::optional<JumpInput> JumpSolver::Solve(const JumpData& jump, int skillLevel,
 std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel,
                                             const std::function<bool(const JumpOutcome&)>& accept, bool isHandstand,
                                             int* attempts) {
-    _settings = SkillSettings(skillLevel);
+    return Search(SettingsFor(jump, isHandstand), SkillSettings(skillLevel), jump.jumpType() != JumpType::Straight,
+                  accept, attempts);
+}
+
+std::optional<JumpInput> JumpSolver::Search(const JumpSettings& jump, const CharacterSettings& character, bool canHold,
+                                            const std::function<bool(const JumpOutcome&)>& accept, int* attempts) {
+    _input->settings = character;
     int n = 0;
     auto tryInput = [&](const JumpInput& in) {
-        // Six start phases cover the rhythm of 1.175 x 1/60 s frames against 0.02 s steps well.
-        for (int settle : {2, 3, 4, 5, 6, 7}) {
+        for (int settle : START_PHASES) {
             ++n;
-            if (!accept(Run(jump, in, isHandstand, settle))) return false;
+            if (!accept(Run(jump, in, settle))) return false;
         }
         return true;
     };
@@ -145,10 +177,11 @@ std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel
     // Release times: held to the automatic take-off first (standard jumps), then earlier releases.
     // A straight jump never launches itself, so holding is no option there.
     std::vector<int> releases;
-    if (jump.jumpType() != JumpType::Straight) releases.push_back(-1);
+    if (canHold) releases.push_back(-1);
     // The bar swing comes round about every second and a half: its release needs a finer grid.
-    const int step = jump.jumpType() == JumpType::HorizontalBar ? 3 : 10;
-    const int last = jump.jumpType() == JumpType::HorizontalBar ? 240 : 150;
+    const bool bar = jump.jumpType == CharacterJumpType::HorizontalBar;
+    const int step = bar ? 3 : 10;
+    const int last = bar ? 240 : 150;
     for (int f = 20; f <= last; f += step) releases.push_back(f);
     std::vector<JumpInput> candidates;
     for (int rel : releases) {
@@ -172,6 +205,97 @@ std::optional<JumpInput> JumpSolver::Search(const JumpData& jump, int skillLevel
         }
     if (attempts) *attempts = n;
     return found;
+}
+
+bool JumpSolver::LandsAtEveryPhase(const JumpSettings& jump, const JumpInput& input, int* attempts) {
+    for (int settle : START_PHASES) {
+        if (attempts) ++*attempts;
+        if (!Run(jump, input, settle).inZone) return false;
+    }
+    return true;
+}
+
+JumpMargin JumpSolver::Margin(const JumpData& jump, const JumpInput& landing, bool isHandstand) {
+    return Margin(SettingsFor(jump, isHandstand), landing);
+}
+
+JumpMargin JumpSolver::Margin(const JumpSettings& jump, const JumpInput& landing) {
+    JumpMargin m;
+    m.hasTrick = landing.trickNumber > 0;
+
+    // A held button launches by itself; a release after that moment changes nothing, so such a release
+    // lands exactly when holding does.
+    const bool canHold = jump.jumpType != CharacterJumpType::Straight;
+    JumpInput centre = landing;
+    JumpInput held = landing;
+    held.releaseFrame = -1;
+    const int heldTakeOff = canHold ? Run(jump, held).takeOffFrame : -1;
+    int heldTrickUp = 0;
+    std::optional<bool> heldLands;  // for the trick release heldTrickUp
+    auto holdingLands = [&] {
+        if (!heldLands || heldTrickUp != centre.trickUpFrame) {
+            held = centre;
+            held.releaseFrame = -1;
+            heldTrickUp = centre.trickUpFrame;
+            heldLands = LandsAtEveryPhase(jump, held);
+        }
+        return *heldLands;
+    };
+    auto releaseLands = [&](int release) {
+        JumpInput in = centre;
+        in.releaseFrame = release;
+        if (canHold && heldTakeOff >= 0 && Run(jump, in).takeOffFrame == heldTakeOff) return holdingLands();
+        return LandsAtEveryPhase(jump, in);
+    };
+    // Widen a window one frame at a time, alternating sides so the cap cuts both sides evenly.
+    // A centre that misses (the search's landing held at the phases it was tried at, and misses at
+    // the one the rhythm has come round to now) leaves an empty window.
+    auto widen = [](int centre, int lowest, auto&& lands, int& first, int& last) {
+        first = last = centre;
+        if (!lands(centre)) {
+            last = centre - 1;
+            return;
+        }
+        bool down = true, up = true;
+        while ((down || up) && last - first + 1 < JumpMargin::MAX_WINDOW) {
+            if (down) {
+                if (first - 1 >= lowest && lands(first - 1)) --first;
+                else down = false;
+            }
+            if (up && last - first + 1 < JumpMargin::MAX_WINDOW) {
+                if (lands(last + 1)) ++last;
+                else up = false;
+            }
+        }
+    };
+    // The search returns the first sequence that lands, on the edge of its windows; the margin is taken
+    // around the middle instead: the release window's middle, then the trick window's middle there,
+    // then the release window again with that trick release.
+    auto releaseWindow = [&] {
+        widen(centre.releaseFrame >= 0 ? centre.releaseFrame : std::max(heldTakeOff, 1), 1, releaseLands,
+              m.releaseFirst, m.releaseLast);
+    };
+    releaseWindow();
+    m.centre = centre;
+    if (m.releaseWidth() == 0) {
+        m.trickFirst = 0, m.trickLast = -1;
+        return m;
+    }
+    if (!m.hasTrick || centre.trickUpFrame < 0) {
+        m.hasTrick = false;  // no trick, or one held to the end: no trick release to time
+        return m;
+    }
+    centre.releaseFrame = (m.releaseFirst + m.releaseLast) / 2;
+    auto trickLands = [&](int up) {
+        JumpInput in = centre;
+        in.trickUpFrame = up;
+        return LandsAtEveryPhase(jump, in);
+    };
+    widen(centre.trickUpFrame, centre.trickDownFrame + 1, trickLands, m.trickFirst, m.trickLast);
+    centre.trickUpFrame = (m.trickFirst + m.trickLast) / 2;
+    releaseWindow();
+    m.centre = centre;
+    return m;
 }
 
 std::vector<std::optional<JumpInput>> JumpSolver::SolveLevel(GameMode mode, int levelIndex,

@@ -13,6 +13,7 @@
 #include "game/core/JumpResult.h"
 #include "game/core/JumpSettings.h"
 #include "game/data/JumpData.h"
+#include "game/data/TutorialJumpData.h"
 
 namespace salto {
 
@@ -39,6 +40,24 @@ struct JumpOutcome {
     int endFrame = -1;
 };
 
+// How forgiving a landed jump is: around a landing sequence, the frames at which the jump button may be
+// released, and (with the sequence's trick pressed at the same time) the trick button, and every start
+// phase still lands in the zone. The windows are taken around their middle, not around the first
+// sequence the search found. Each window is searched outwards from the sequence one frame at a time
+// and stops at MAX_WINDOW frames, so a timing that hardly matters (a straight jump's release after
+// the crouch) reads as wide, not as endless.
+struct JumpMargin {
+    static constexpr int MAX_WINDOW = 40;
+    int releaseFirst = 0, releaseLast = -1;  // jump-button releases, frames after the press
+    int trickFirst = 0, trickLast = -1;      // trick-button releases, frames after take-off
+    bool hasTrick = false;                   // the sequence holds a trick
+    JumpInput centre;                        // the landing in the middle of the windows
+    int releaseWidth() const { return releaseLast - releaseFirst + 1; }
+    int trickWidth() const { return hasTrick || releaseWidth() == 0 ? trickLast - trickFirst + 1 : MAX_WINDOW; }
+    // The narrower window: the timing the player must hit most closely.
+    int frames() const { return releaseWidth() < trickWidth() ? releaseWidth() : trickWidth(); }
+};
+
 class JumpSolver {
 public:
     static constexpr int MAX_JUMP_FRAMES = 60 * 12;
@@ -51,8 +70,14 @@ public:
     // The character settings of a skill level, default stance.
     static CharacterSettings SkillSettings(int skillLevel);
 
+    // Settle counts for Run: six start phases cover the rhythm of 1.175 x 1/60 s frames against
+    // 0.02 s steps well. A sequence is accepted only when it lands at all six.
+    static constexpr int START_PHASES[] = {2, 3, 4, 5, 6, 7};
+
     // `settleFrames` before the press: different counts start the press at different points of the
     // fixed-step rhythm, which is how a sequence is checked to hold whenever the player starts it.
+    // A run starts where the last one left the rhythm (and the physics world), so results depend on
+    // the runs before: the margin table is measured level by level, each in a freshly booted runtime.
     JumpOutcome Run(const JumpData& jump, const JumpInput& input, bool isHandstand = false, int settleFrames = 2);
     // Searches release and trick timings; the first sequence that lands in the zone, if any.
     std::optional<JumpInput> Solve(const JumpData& jump, int skillLevel, bool isHandstand = false,
@@ -62,6 +87,22 @@ public:
     std::optional<JumpInput> Search(const JumpData& jump, int skillLevel, const std::function<bool(const JumpOutcome&)>& accept,
                                     bool isHandstand = false, int* attempts = nullptr);
 
+    // The settings of a guided tutorial jump, and the character settings the tutorial plays it with.
+    static JumpSettings SettingsFor(const TutorialJumpData& jump);
+    static CharacterSettings TutorialSettings(const TutorialJumpData& jump);
+
+    // The same searches for a jump given by its settings (tutorial jumps, or a level jump with a stance
+    // chosen by the caller). `canHold`: holding the button launches by itself (not a straight jump).
+    std::optional<JumpInput> Search(const JumpSettings& jump, const CharacterSettings& character, bool canHold,
+                                    const std::function<bool(const JumpOutcome&)>& accept, int* attempts = nullptr);
+    JumpOutcome Run(const JumpSettings& jump, const JumpInput& input, int settleFrames = 2);
+
+    // The windows around `landing`, a sequence that lands in the zone at every start phase (as Solve
+    // returns it), with the character settings of the last search. Both windows are empty (margin 0)
+    // when `landing` no longer lands at every phase: it held only where the rhythm stood then.
+    JumpMargin Margin(const JumpSettings& jump, const JumpInput& landing);
+    JumpMargin Margin(const JumpData& jump, const JumpInput& landing, bool isHandstand = false);
+
     // Solves every jump of a level in a headless runtime of its own, booted from the content: the
     // solver runs the character alone, which must not disturb a level being played elsewhere.
     static std::vector<std::optional<JumpInput>> SolveLevel(GameMode mode, int levelIndex,
@@ -70,10 +111,12 @@ public:
     static bool LandsInZone(const JumpOutcome& o) { return o.inZone; }
 
 private:
+    // True when `input` lands in the zone at every start phase.
+    bool LandsAtEveryPhase(const JumpSettings& jump, const JumpInput& input, int* attempts = nullptr);
+
     Harness& _harness;
     Character* _character = nullptr;
     JumpInputSystem* _input = nullptr;
-    CharacterSettings _settings;
 };
 
 }  // namespace salto

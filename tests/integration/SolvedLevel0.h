@@ -35,7 +35,7 @@ inline std::optional<JumpInput> QuickLanding(JumpSolver& solver, const JumpData&
         in.trickDownFrame = 0;
         in.trickUpFrame = up;
         bool all = true;
-        for (int settle : {2, 3, 4, 5, 6, 7}) all = all && solver.Run(jump, in, false, settle).inZone;
+        for (int settle : JumpSolver::START_PHASES) all = all && solver.Run(jump, in, false, settle).inZone;
         if (all) return in;
     }
     return std::nullopt;
