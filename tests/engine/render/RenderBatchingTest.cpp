@@ -181,29 +181,29 @@ TEST_F(RenderBatching, MovingShapesOfManySizesDrawFromOneUnitMeshAndLookTheSame)
     MakeLight({45, 60, 0}, LightShadows::Hard);
     RenderSettings::SetAmbientLight(Color(0.3f, 0.3f, 0.3f));
     MakeShape("Ground", MeshShapeKind::Plane, {40, 0, 40}, {0, 0, 0}, Color(0.7f, 0.7f, 0.6f));
-    std::vector<MeshRenderer*> shapes;
-    for (int i = 0; i < 8; ++i) {
+    // Boxes and cylinders, each of its own size.
+    auto shapeOf = [](int i) {
         MeshShape shape;
         shape.kind = i % 2 ? MeshShapeKind::Cylinder : MeshShapeKind::Box;
         const float k = 0.5f + 0.25f * static_cast<float>(i);
         shape.size = {k, 2 * k, 0.8f};
         shape.radius = 0.3f * k;
         shape.height = 1.5f * k;
+        return shape;
+    };
+    std::vector<MeshRenderer*> shapes;
+    for (int i = 0; i < 8; ++i) {
+        const float k = shapeOf(i).size.x;
         MeshRenderer* r = MakeShape("Shape" + std::to_string(i), MeshShapeKind::Box, {1, 1, 1},
                                     {static_cast<float>(i) * 1.6f - 5.6f, k, static_cast<float>(i % 3)}, Color(0.8f, 0.4f, 0.2f));
         r->gameObject()->transform().SetEulerAngles({0, static_cast<float>(i) * 20.0f, 0});
-        r->SetMesh(Mesh::Procedural(shape));  // each at its own size
+        r->SetMesh(Mesh::Procedural(shapeOf(i)));  // a mesh of its own size
         shapes.push_back(r);
     }
     Pixels ownSizes = Draw();
     const int ownDraws = renderer->stats().opaqueDraws;
     for (int i = 0; i < 8; ++i) {
-        MeshShape shape;
-        shape.kind = i % 2 ? MeshShapeKind::Cylinder : MeshShapeKind::Box;
-        const float k = 0.5f + 0.25f * static_cast<float>(i);
-        shape.size = {k, 2 * k, 0.8f};
-        shape.radius = 0.3f * k;
-        shape.height = 1.5f * k;
+        const MeshShape shape = shapeOf(i);
         shapes[static_cast<std::size_t>(i)]->SetShape(shape);
         EXPECT_EQ(shapes[static_cast<std::size_t>(i)]->mesh(), Mesh::Procedural(shape)) << "mesh() keeps its size";
     }
