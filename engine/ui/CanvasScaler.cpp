@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Reflect.h"
 #include "engine/ui/Canvas.h"
@@ -19,9 +21,13 @@ void CanvasScaler::SetReferenceResolution(const Vector2& resolution) {
 }
 
 float CanvasScaler::ScaleFactorFor(const Vector2& screenSize, const Vector2& referenceResolution) {
-    // Matches the height: the same layout fills any screen height, and wider screens show more width.
+    // Matches the height, so wider screens show more width around the same layout; a screen narrower
+    // than the reference matches the width instead and shows more height, so the layout's whole width
+    // (the 4:3 class's 1800 units) stays on screen rather than running off both sides.
     if (referenceResolution.y <= 0 || screenSize.y <= 0) return 1.0f;
-    return screenSize.y / referenceResolution.y;
+    const float byHeight = screenSize.y / referenceResolution.y;
+    if (referenceResolution.x <= 0 || screenSize.x <= 0) return byHeight;
+    return std::min(byHeight, screenSize.x / referenceResolution.x);
 }
 
 float CanvasScaler::scaleFactor() const { return ScaleFactorFor(Canvas::screenSize(), _referenceResolution); }

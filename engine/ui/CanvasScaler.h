@@ -1,7 +1,8 @@
 #pragma once
 // Scales the canvas on its object so that a layout made for `referenceResolution` keeps its
-// proportions on every screen: the canvas height always spans referenceResolution.y units, and the
-// width follows the screen's aspect ratio.
+// proportions on every screen and always fits: the canvas height spans referenceResolution.y units
+// and the width follows the screen's aspect ratio, unless the screen is narrower than the reference;
+// then the width spans referenceResolution.x units and the height follows.
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
 

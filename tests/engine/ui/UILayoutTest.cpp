@@ -46,7 +46,7 @@ TEST(UILayout, AnchorsPivotAndSizeGiveTheRectangleAndPivotPosition) {
     }
 }
 
-TEST(UILayout, CanvasMatchesTheScreenHeight) {
+TEST(UILayout, CanvasMatchesTheScreenHeightUnlessTheScreenIsNarrowerThanTheLayout) {
     struct Case {
         int screenW, screenH;
         Vector2 reference;
@@ -58,6 +58,9 @@ TEST(UILayout, CanvasMatchesTheScreenHeight) {
         {2560, 1080, {2200, 1080}, 1.0f, {2560, 1080}},  // wider screen: more width, same height
         {1280, 720, {1800, 1080}, 2.0f / 3.0f, {1920, 1080}},
         {3840, 2160, {1920, 1080}, 2.0f, {1920, 1080}},
+        // A 4:3 screen and its layout width: the whole width shows, with more height.
+        {1440, 1080, {1800, 1080}, 0.8f, {1800, 1350}},
+        {800, 600, {1800, 1080}, 800.0f / 1800.0f, {1800, 1350}},
     };
     for (const Case& c : cases) {
         Device::SetScreenSize(c.screenW, c.screenH);
