@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
@@ -97,12 +98,22 @@ TEST(AudioContent, WithoutTheSoundFontEveryClipIsSynthesisedAndLevelled) {
     }
 }
 
-TEST(AudioContent, MenuAndLocationPlayTheirLoops) {
+TEST(AudioContent, MenuAndEachLocationPlayTheirOwnLoops) {
     AssetDatabase db(SALTO_CONTENT_DIR);
     auto menu = db.Load<MenuSettingsData>("data/MenuSettings.json");
-    auto hills = db.Load<LocationData>("data/locations/Hills.json");
     ASSERT_TRUE(menu->backgroundMusic());
-    ASSERT_TRUE(hills->backgroundMusic());
     EXPECT_EQ(menu->backgroundMusic()->name(), "audio/music_menu.json");
-    EXPECT_EQ(hills->backgroundMusic()->name(), "audio/music_hills.json");
+    // Each location its own loop: a location's data begun as a copy of another's keeps the other's music.
+    const std::pair<const char*, const char*> locations[] = {
+        {"data/locations/Hills.json", "audio/music_hills.json"},
+        {"data/locations/City.json", "audio/music_city.json"},
+        {"data/locations/Harbour.json", "audio/music_harbour.json"},
+        {"data/locations/Mountains.json", "audio/music_mountains.json"},
+    };
+    for (const auto& [data, music] : locations) {
+        SCOPED_TRACE(data);
+        auto location = db.Load<LocationData>(data);
+        ASSERT_TRUE(location->backgroundMusic());
+        EXPECT_EQ(location->backgroundMusic()->name(), music);
+    }
 }
