@@ -604,27 +604,21 @@ def scenery(blocks):
     return node("Scenery", children=items)
 
 
-def drifts():
-    """Low banks of snow and a few stones along the front of the course, kept below the camera's line
+def stones():
+    """A few stones half sunk in the snow along the front of the course, kept below the camera's line
     of sight to the feet on the line of jumps."""
     out = []
     x = X_MIN
     k = 0
     while x < X_MAX:
         k += 1
-        z = R.uniform(-7.5, -3.2)
-        w = R.uniform(1.5, 4.0)
-        height = min(w * R.uniform(0.12, 0.2), 0.1 * -z)
-        out.append(node(f"Drift{k:03d}", (x, 0, z), (0, R.uniform(-20, 20), 0), (w, height * 2, w * R.uniform(0.4, 0.7)),
-                        comps=[h.renderer(M["snow"], shape="sphere", radius=0.5, shadows=False)]))
-        if R.random() < 0.25:
-            # Six stone shapes, shared: a mesh is written once per name.
-            shape = k % 6
-            out.append(node(f"Stone{k:03d}", (x + w * 0.4, -0.05, z + R.uniform(-0.3, 0.3)), (0, R.uniform(0, 90), 0),
-                            comps=[h.renderer(M["granite"], boulder_mesh(f"stone_{shape}", random.Random(shape),
-                                                                         0.3 + 0.06 * shape), shadows=False)]))
-        x += R.uniform(2.5, 6.0)
-    return node("Drifts", children=out)
+        # Six stone shapes, shared: a mesh is written once per name.
+        shape = k % 6
+        out.append(node(f"Stone{k:03d}", (x, -0.08, R.uniform(-7.5, -3.2)), (0, R.uniform(0, 90), 0),
+                        comps=[h.renderer(M["granite"], boulder_mesh(f"stone_{shape}", random.Random(shape),
+                                                                     0.3 + 0.06 * shape), shadows=False)]))
+        x += R.uniform(5.0, 14.0)
+    return node("Stones", children=out)
 
 
 # Snow falls over the whole course in a band before and behind the line of jumps; a flake that sinks
@@ -669,7 +663,7 @@ def build():
             "type": "SpriteRenderer", "sprite": f"{h.SPRITES}/sky_day.png", "size": [sky_w, sky_h],
             "sortingOrder": -30}]),
         # The far alpine range takes the place the Hills give their mountains, tinted by the same colours.
-        node("Mountains", ((X_MIN + X_MAX) / 2, 265, 900), comps=[{
+        node("Mountains", ((X_MIN + X_MAX) / 2, 330, 900), comps=[{
             "type": "SpriteRenderer", "sprite": f"{OWN_SPRITES}/range_day.png", "size": [3400, 530],
             "color": DAY["range"], "sortingOrder": -20}]),
         h.clouds(),
@@ -682,7 +676,7 @@ def build():
         course,
         node("LiftHouses", children=wheel_houses),
         scenery(blocks),
-        drifts(),
+        stones(),
         snowfall(),
     ]
     night = [node("Moon", (260, 300, 900), comps=[{
@@ -692,7 +686,7 @@ def build():
         o["active"] = False
     objects.append(node("NightObjects", children=night))
     for o in objects:
-        if o["name"] in h.STATIC_ROOTS | {"Slopes", "LiftHouses", "Drifts"}:
+        if o["name"] in h.STATIC_ROOTS | {"Slopes", "LiftHouses", "Stones"}:
             o["static"] = True
     location = {
         "type": "GameLocation",
