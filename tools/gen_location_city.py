@@ -12,7 +12,6 @@ start points and landing zones of the levels set here, and LocationSceneTest che
 against the level data. The pictures of this location come from tools/gen_location_city_art.py; the
 sky, clouds, moon and the plaster, stone and roof textures are the Hills'.
 """
-import json
 import os
 import random
 import sys
@@ -314,24 +313,7 @@ def build():
     for o in night:
         o["active"] = False
     objects.append(node("NightObjects", children=night))
-    location = {
-        "type": "GameLocation",
-        "_directionLight": ref("Location/Sun"),
-        "_skyRenderer": ref("Location/Sky"),
-        "_mountainsRenderer": ref("Location/Mountains"),
-        "_cloudMovementSystem": ref("Location/Clouds"),
-        "_gameObjectsForDay": [],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night],
-        "_windZone": ref("Location/WindZone"),
-    }
-    scene = {"objects": [node("Location", comps=[location], children=objects)]}
-    h.write_json(SCENE, scene)
-    # Only the materials the scene uses are written (the Hills' list holds more).
-    text = json.dumps(scene)
-    used = {n: m for n, m in h.materials.items() if f"{h.MATERIALS}/{n}.json" in text}
-    h.write_assets(used)
-    objects_written = text.count('"name"')
-    print(f"{SCENE}: {objects_written} objects, {len(h.meshes_written)} meshes, {len(used)} materials")
+    h.write_location(SCENE, objects, night)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,6 @@ cannot drift apart (LocationSceneTest checks them against each other all the sam
 lamp, cloud and bar helpers are the Hills generator's (tools/gen_location_hills.py), pointed at this
 location's folders; the pictures of this location come from tools/gen_location_harbour_art.py.
 """
-import json
 import math
 import os
 import random
@@ -703,24 +702,8 @@ def build():
         if o["name"] in {"DayObjects", "Ground", "Quay", "Water", "Course", "Lamps", "Harbour", "Terminal", "Moles",
                          "NightObjects"}:
             o["static"] = True
-    location = {
-        "type": "GameLocation",
-        "_directionLight": ref("Location/Sun"),
-        "_skyRenderer": ref("Location/Sky"),
-        "_mountainsRenderer": ref("Location/Mountains"),
-        "_cloudMovementSystem": ref("Location/Clouds"),
-        "_gameObjectsForDay": [],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night],
-        "_windZone": ref("Location/WindZone"),
-    }
-    scene = {"objects": [node("Location", comps=[location], children=objects)]}
-    h.write_json(SCENE, scene)
-    text = json.dumps(scene)
-    used = {n: m for n, m in h.materials.items() if f"{h.MATERIALS}/{n}.json" in text}
-    h.write_assets(used)
+    h.write_location(SCENE, objects, night)
     write_levels()
-    print(f"{SCENE}: {text.count(chr(34) + 'name' + chr(34))} objects, {len(h.meshes_written)} meshes, "
-          f"{len(used)} materials")
 
 
 if __name__ == "__main__":

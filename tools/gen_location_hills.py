@@ -1046,6 +1046,29 @@ def write_assets(used_materials):
         write_json(f"{MATERIALS}/{name}.json", data)
 
 
+def write_location(scene_path, objects, night):
+    """Writes a location scene of the shape the other locations share: the location object over
+    `objects` (NightObjects among them, holding `night`), with no day-only objects, and the meshes and
+    materials the scene uses (the Hills' list holds more than another location takes)."""
+    location = {
+        "type": "GameLocation",
+        "_directionLight": ref("Location/Sun"),
+        "_skyRenderer": ref("Location/Sky"),
+        "_mountainsRenderer": ref("Location/Mountains"),
+        "_cloudMovementSystem": ref("Location/Clouds"),
+        "_gameObjectsForDay": [],
+        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night],
+        "_windZone": ref("Location/WindZone"),
+    }
+    scene = {"objects": [node("Location", comps=[location], children=objects)]}
+    write_json(scene_path, scene)
+    text = json.dumps(scene)
+    used = {n: m for n, m in materials.items() if f"{MATERIALS}/{n}.json" in text}
+    write_assets(used)
+    print(f"{scene_path}: {text.count(chr(34) + 'name' + chr(34))} objects, {len(meshes_written)} meshes, "
+          f"{len(used)} materials")
+
+
 def build():
     global build_course_cache
     define_materials()

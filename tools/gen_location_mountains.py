@@ -14,7 +14,6 @@ course is built under them and the level files are written from them, so the two
 (LocationSceneTest checks the written scene against the level data all the same). The pictures come
 from tools/gen_location_mountains_art.py; the sky, clouds, moon, wood and stone are the Hills'.
 """
-import json
 import math
 import os
 import random
@@ -688,24 +687,7 @@ def build():
     for o in objects:
         if o["name"] in h.STATIC_ROOTS | {"Slopes", "LiftHouses", "Stones"}:
             o["static"] = True
-    location = {
-        "type": "GameLocation",
-        "_directionLight": ref("Location/Sun"),
-        "_skyRenderer": ref("Location/Sky"),
-        "_mountainsRenderer": ref("Location/Mountains"),
-        "_cloudMovementSystem": ref("Location/Clouds"),
-        "_gameObjectsForDay": [],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night],
-        "_windZone": ref("Location/WindZone"),
-    }
-    scene = {"objects": [node("Location", comps=[location], children=objects)]}
-    h.write_json(SCENE, scene)
-    # Only the materials the scene uses are written (the Hills' list holds more).
-    text = json.dumps(scene)
-    used = {n: m for n, m in h.materials.items() if f"{h.MATERIALS}/{n}.json" in text}
-    h.write_assets(used)
-    print(f"{SCENE}: {text.count(chr(34) + 'name' + chr(34))} objects, {len(h.meshes_written)} meshes, "
-          f"{len(used)} materials")
+    h.write_location(SCENE, objects, night)
 
 
 if __name__ == "__main__":
