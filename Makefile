@@ -7,7 +7,7 @@ ARGS ?=
 FUZZ_SECONDS ?= 60
 SOAK_SEEDS ?= 50
 
-.PHONY: setup build play test bench fuzz soak clean
+.PHONY: setup build play test bench fuzz soak asan tsan clean
 
 setup:
 	@bash scripts/setup.sh
@@ -43,6 +43,14 @@ soak: setup
 	@cmake --build --preset ci -j $(JOBS)
 	SALTO_MONKEY_SEEDS=$(SOAK_SEEDS) SALTO_MONKEY_MINUTES=5 SALTO_CRASH_RANDOM_KILLS=24 SALTO_CRASH_TIMED_KILLS=12 \
 		./build/ci/salto_tests --gtest_filter='Monkey.*:CrashSafety.*'
+
+# The whole suite under the address and undefined-behaviour sanitizers (`make asan`) or the thread
+# sanitizer (`make tsan`), render tests drawing on a virtual X screen. The suppressions for third-party
+# code are in tools/sanitizers/ and reach the tests through the presets.
+asan tsan: setup
+	@cmake --preset $@ >/dev/null
+	@cmake --build --preset $@ -j $(JOBS)
+	@xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset $@ -j $(JOBS)
 
 clean:
 	rm -rf build
