@@ -125,6 +125,15 @@ protected:
     }
     bool Idle() const { return coordinator->loadTarget() == GameLoadTarget::None && !ui->isFading(); }
     bool MenuShown() const { return ui->menuPageManager()->gameObject()->activeInHierarchy(); }
+    // Inputs that end each jump of classic level 1 in a fall (found in a solver run of its own).
+    static std::vector<JumpInput> FallsOfTheFirstLevel() {
+        std::vector<JumpInput> falls;
+        for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) {
+                 return o.finished && !o.landed;
+             }))
+            falls.push_back(found.value_or(JumpInput{}));
+        return falls;
+    }
     bool GameShown() const { return ui->gamePageManager()->activeInHierarchy(); }
     bool LocationShown() const {
         GameLocation* location = LocationLoader::CurrentLocation();
@@ -314,11 +323,7 @@ TEST_F(SceneFlow, FreedomLevelPlaysTheMusicOfItsOwnLocation) {
 }
 
 TEST_F(SceneFlow, AfterHomeTheNextLevelsFirstJumpOffersNoReplay) {
-    std::vector<JumpInput> falls;
-    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) {
-             return o.finished && !o.landed;
-         }))
-        falls.push_back(found.value_or(JumpInput{}));
+    const std::vector<JumpInput> falls = FallsOfTheFirstLevel();
     ASSERT_FALSE(falls.empty());
     ResetRunState();
     BootToMenu();
@@ -360,11 +365,7 @@ TEST_F(SceneFlow, AfterHomeTheNextLevelsFirstJumpOffersNoReplay) {
 // last one ended in a fall, it stands dressed on its feet at the background level's first start,
 // in the stored cloth, in the same pose, with the location shown around it while the page is open.
 TEST_F(SceneFlow, TheClothesPageShowsTheCharacterStandingDressedAtAFreshStartAndAfterAFall) {
-    std::vector<JumpInput> falls;
-    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, [](const JumpOutcome& o) {
-             return o.finished && !o.landed;
-         }))
-        falls.push_back(found.value_or(JumpInput{}));
+    const std::vector<JumpInput> falls = FallsOfTheFirstLevel();
     ASSERT_FALSE(falls.empty());
     ResetRunState();
     constexpr int WORN_CLOTH = 2;
