@@ -103,11 +103,12 @@ CLASSIC = [
      (BAR, 150, 10, 158.7, 159.8, 0)],
 ]
 # Freedom levels: (classic level of this location, jump) picks, counted from 0, and the number of
-# completed classic levels that opens each.
+# completed classic levels that opens each: after the mountains' freedom levels, and no more than the
+# classic levels the game has, so each can be opened.
 FREEDOM = [
-    ([(0, 0), (1, 1), (0, 2), (2, 2), (1, 2)], 16),
-    ([(2, 0), (1, 3), (3, 3), (2, 4), (3, 1)], 18),
-    ([(4, 0), (3, 4), (4, 3), (3, 5), (4, 1), (4, 5)], 19),
+    ([(0, 0), (1, 1), (0, 2), (2, 2), (1, 2)], 13),
+    ([(2, 0), (1, 3), (3, 3), (2, 4), (3, 1)], 14),
+    ([(4, 0), (3, 4), (4, 3), (3, 5), (4, 1), (4, 5)], 15),
 ]
 
 

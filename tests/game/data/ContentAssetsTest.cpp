@@ -168,6 +168,10 @@ TEST(ContentAssets, ShippedDatabaseLoads) {
     for (const auto& level : data->gameLevelsData()) used.at(static_cast<std::size_t>(level->locationNumber())) = true;
     for (std::size_t l = 0; l < used.size(); ++l) EXPECT_TRUE(used[l]) << "location " << l << " has no classic level";
     EXPECT_EQ(data->gameLevelsFreedomData().size(), 8u);
+    // A freedom level opens after as many completed classic levels as its price: more than the game has
+    // would keep it shut for good.
+    for (const auto& level : data->gameLevelsFreedomData())
+        EXPECT_LE(level->LevelCompletedCountPrice(), static_cast<int>(data->gameLevelsData().size()));
     ASSERT_EQ(data->tricksData().size(), 8u);
     EXPECT_GE(data->clothData().size(), 2u);
     EXPECT_GE(data->tutorialLevelData()->levelJumpCount(), 1);
