@@ -623,21 +623,29 @@ def stones():
 # Snow falls over the whole course in a band before and behind the line of jumps; a flake that sinks
 # below the ground starts again at the top.
 SNOW_TOP, SNOW_BOTTOM = 22.0, -0.5
-SNOW_FLAKES = 2200
+SNOW_FLAKES = 1600
+
+
+# Flakes sit in bands of FLAKES_PER_BAND under the system's object: a reference is found by name among
+# its siblings, so a few thousand flakes side by side would make the scene's load quadratic.
+FLAKES_PER_BAND = 50
 
 
 def snowfall():
-    flakes = []
+    bands, paths = [], []
     for k in range(SNOW_FLAKES):
+        if k % FLAKES_PER_BAND == 0:
+            bands.append({"name": f"Band{len(bands) + 1:02d}", "children": []})
         size = R.uniform(0.12, 0.22)
-        flakes.append(node(f"Flake{k + 1:04d}", (R.uniform(X_MIN, X_MAX), R.uniform(SNOW_BOTTOM, SNOW_TOP),
-                                                  R.uniform(-8, 12)), comps=[{
+        flake = node(f"Flake{k + 1:04d}", (R.uniform(X_MIN, X_MAX), R.uniform(SNOW_BOTTOM, SNOW_TOP),
+                                          R.uniform(-6, 10)), comps=[{
             "type": "SpriteRenderer", "sprite": f"{OWN_SPRITES}/snowflake.png", "size": vec(size, size),
-            "color": [1, 1, 1, 0.9]}]))
+            "color": [1, 1, 1, 0.9]}])
+        bands[-1]["children"].append(flake)
+        paths.append(ref(f"Location/Snowfall/{bands[-1]['name']}/{flake['name']}"))
     return node("Snowfall", comps=[{
-        "type": "SnowfallSystem", "_snowflakes": [ref(f"Location/Snowfall/{f['name']}") for f in flakes],
-        "_snowfallSpeed": 1.1, "_startFlakeLocalPositionY": SNOW_TOP, "_minFlakeLocalPositionY": SNOW_BOTTOM}],
-        children=flakes)
+        "type": "SnowfallSystem", "_snowflakes": paths, "_snowfallSpeed": 1.1,
+        "_startFlakeLocalPositionY": SNOW_TOP, "_minFlakeLocalPositionY": SNOW_BOTTOM}], children=bands)
 
 
 def build():
