@@ -38,7 +38,7 @@ DAY = {
     "skyline": [0.62, 0.68, 0.78, 1],
 }
 
-X_MIN, X_MAX = -40.0, 180.0  # the course and a margin on both sides
+X_MIN, X_MAX = -40.0, 480.0  # the course and a margin on both sides
 BLOCK_BACK = 5.0  # course blocks reach from z = -DEPTH to here
 FLOOR_HEIGHT = 3.0
 ROAD_NEAR, ROAD_FAR = -8.6, -2.6  # z of the road's edges; the car drives in the far lane
@@ -140,7 +140,8 @@ def block(name, x0, x1, top, wall, shop=True, props=True):
 
 
 # The course: where each start point and landing zone of the levels set in this location stands.
-#   level 1: x -5..45, level 2: x 64..142. Blocks between them fill the street; none stands on the
+#   level 1: x -5..45, level 2: x 64..142, level 3: x 164..251, level 4: x 256..341, level 5: x 346..452
+#   (the city's classic levels 6 to 10). Blocks between them fill the street; none stands on the
 #   side a jump takes off to.
 def build_course():
     walls = [M["brick"], M["plaster_cream"], M["brick_dark"], M["plaster_rose"], M["concrete"], M["plaster_sky"]]
@@ -175,6 +176,43 @@ def build_course():
         block("Start130", 124.4, 130.6, 10, wall()),
         block("Landing137", 135.5, 142, 3, wall()),
         block("Filler143", 142.5, 156, 7, wall()),
+        block("Filler157", 156.5, 163.9, 5, wall()),
+        # Level 8
+        block("Start170", 164.4, 170.6, 9, wall()),
+        block("Landing177", 174, 180, 4, wall()),
+        block("Filler181", 180.5, 186.3, 3, wall(), shop=False),
+        h.bar_frame("HorizontalBar190", 190, 9, base_top=4, base_mat=M["brick_dark"]),
+        block("Landing195", 193.5, 199, 5.5, wall()),
+        block("Landing205", 199.5, 206.8, 5, wall()),
+        block("Start212", 211.4, 217.6, 10, wall()),
+        block("Start225", 218.2, 225.6, 7, wall()),
+        block("Filler230", 226.1, 233.9, 4, wall()),
+        block("Start240", 234.4, 240.6, 11, wall()),
+        block("Landing248", 245, 251, 3, wall()),
+        # Level 9
+        block("Start262", 256.4, 262.6, 10, wall()),
+        block("Landing268", 266, 272, 5, wall()),
+        block("Landing278", 275.5, 281, 3.5, wall()),
+        block("Start285", 284.4, 290.6, 8, wall()),
+        h.bar_frame("HorizontalBar300", 300, 10, base_top=5, base_mat=M["brick_dark"]),
+        block("Landing305", 303, 309, 6, wall()),
+        block("Start315", 309.5, 315.6, 8, wall()),
+        block("Filler320", 316.1, 323.9, 5, wall()),
+        block("Start330", 324.4, 330.6, 12, wall()),
+        block("Landing338", 335, 341, 4, wall()),
+        # Level 10
+        block("Start352", 346.4, 352.6, 11, wall()),
+        block("Landing358", 356, 362, 5, wall()),
+        h.bar_frame("HorizontalBar370", 370, 11, base_top=6, base_mat=M["brick_dark"]),
+        block("Landing375", 373, 379, 7, wall()),
+        block("Landing385", 379.5, 387.5, 6, wall()),
+        block("Start392", 391.4, 397.6, 12, wall()),
+        block("Start405", 400.6, 405.6, 9, wall()),
+        block("Landing417", 413, 420, 3, wall()),
+        block("Start425", 424.4, 430.6, 10, wall()),
+        block("Start440", 434.4, 440.6, 13, wall()),
+        block("Landing449", 446, 452, 4, wall()),
+        block("Filler453", 452.5, 462, 8, wall()),
     ]
     return node("Course", children=c)
 
@@ -264,6 +302,20 @@ def towers():
     return node("Towers", children=out), night
 
 
+def street_trees():
+    """Plane trees along the back street, between the course and the towers: their crowns show over
+    the low blocks and are what the wind moves here. None stands in front, where the jumps are seen."""
+    out = []
+    x = X_MIN - 20
+    k = 0
+    while x < X_MAX + 20:
+        if R.random() < 0.8:
+            k += 1
+            out.append(h.round_tree(f"StreetTree{k:02d}", x + R.uniform(-2, 2), R.uniform(8.5, 11.5), R.uniform(1.4, 1.8)))
+        x += R.uniform(9, 15)
+    return out
+
+
 def course_blocks(course):
     blocks = []
     for o in course["children"]:
@@ -305,6 +357,8 @@ def build():
         car_road(),
         course,
         node("Lamps", children=lamps(blocks)),
+        # Merged into one batch: the renderer bends merged leaves by the wind as it does apart.
+        dict(node("Scenery", children=street_trees()), static=True),
         tower_row,
     ]
     night = [node("Moon", (300, 260, 900), comps=[{

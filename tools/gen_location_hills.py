@@ -641,8 +641,8 @@ def bar_frame(name, x, bar_y, base_top=1.5, base_mat=None):
 
 
 # The course: where each start point and landing zone of the levels set in this location stands.
-#   level 1 (and the tutorial): x 0..50, level 2: x 100..170, level 3: x 200..290; the freedom level
-#   reuses jumps of levels 2 and 3.
+#   level 1 (and the tutorial): x 0..50, level 2: x 100..170, level 3: x 200..290, level 4: x 315..390,
+#   level 5: x 415..511; the freedom levels reuse jumps of the classic ones.
 def build_course():
     ps, sh = M, SHUTTERS
     c = [
@@ -674,6 +674,24 @@ def build_course():
         shed("LandingShed265", 262.5, 268.5, 2),
         watchtower("StartWatchtower280", 280, 8, +1),
         terrace("LandingTerrace287", 284.5, 290.5, 1, M["stone_warm"]),
+        # Level 4
+        house("StartHouse320", 320, 6, +1, ps["plaster_cream"], sh[2]),
+        terrace("LandingTerrace326", 324, 330, 1),
+        stone_tower("StartTower340", 340, 5, +1, width=4.4),
+        wood_tower("StartTower360", 360, 5, -1),
+        deck("LandingDeck354", 351.5, 357.5, 0.5),
+        bar_frame("HorizontalBar380", 380, 7),
+        cottage_flat("LandingCottage385", 382.6, 389, 3.5, ps["plaster_rose"], sh[1]),
+        # Level 5
+        watchtower("StartWatchtower420", 420, 9, +1),
+        terrace("LandingTerrace427", 424.5, 431, 1, M["stone_warm"]),
+        bar_frame("HorizontalBar440", 440, 7),
+        shed("LandingShed445", 442.6, 448.5, 2),
+        stone_tower("StartTower460", 460, 6, +1, width=4.4),
+        house("StartHouse480", 480, 6, -1, ps["plaster_sky"], sh[0]),
+        deck("LandingDeck473", 470.5, 476.5, 0.5),
+        watchtower("StartWatchtower500", 500, 10, +1),
+        terrace("LandingTerrace508", 505, 511, 1),
     ]
     return node("Course", children=c)
 
@@ -705,7 +723,7 @@ build_course_cache = None
 
 # ------------------------------------------------------------------------------------- landscape
 
-X_MIN, X_MAX = -60.0, 360.0  # the course and a margin on both sides
+X_MIN, X_MAX = -60.0, 560.0  # the course and a margin on both sides
 
 
 def hill_height(x, z):

@@ -14,7 +14,7 @@ RUN=()
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 # location name = the first classic level in it, its second jump (the first is a standing warm-up)
-LOCATIONS=("hills 0 1" "city 3 1" "mountains 5 1" "harbour 10 1")
+LOCATIONS=("hills 0 1" "city 5 1" "mountains 10 1" "harbour 15 1")
 for entry in "${LOCATIONS[@]}"; do
   read -r name level jump <<<"$entry"
   for look in day night; do
