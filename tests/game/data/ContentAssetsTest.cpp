@@ -162,12 +162,12 @@ TEST(ContentAssets, ShippedDatabaseLoads) {
     std::shared_ptr<const GameDatabaseData> data;
     ASSERT_EQ(db.TryLoad<GameDatabaseData>(GameDatabaseData::CONTENT_PATH, data), "");
     EXPECT_EQ(data->locations().size(), 4u);
-    EXPECT_EQ(data->gameLevelsData().size(), 15u);
+    EXPECT_EQ(data->gameLevelsData().size(), 20u);
     // Every location has a classic level (the load has checked each level's location is listed).
     std::vector<bool> used(data->locations().size(), false);
     for (const auto& level : data->gameLevelsData()) used.at(static_cast<std::size_t>(level->locationNumber())) = true;
     for (std::size_t l = 0; l < used.size(); ++l) EXPECT_TRUE(used[l]) << "location " << l << " has no classic level";
-    EXPECT_EQ(data->gameLevelsFreedomData().size(), 8u);
+    EXPECT_EQ(data->gameLevelsFreedomData().size(), 12u);
     // A freedom level opens after as many completed classic levels as its price: more than the game has
     // would keep it shut for good.
     for (const auto& level : data->gameLevelsFreedomData())
