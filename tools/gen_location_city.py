@@ -330,25 +330,11 @@ def build():
     define_materials()
     course = build_course()
     blocks = course_blocks(course)
-    sky_w, sky_h = 3200, 1400
     tower_row, tower_lights = towers()
     objects = [
-        node("Atmosphere", comps=[{
-            "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 35, "fogEndDistance": 420, "ambientLight": [0.4, 0.42, 0.48, 1]}]),
-        # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
-        node("Sun", rot=(45, 35, 0), comps=[{
-            "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
-            "shadowStrength": 0.7, "shadowDistance": 70}]),
-        node("WindZone", (70, 10, 0), (0, 90, 0), comps=[{
-            "type": "WindZone", "windMain": 0.6, "windTurbulence": 0.4, "windPulseFrequency": 0.3}]),
-        node("Sky", ((X_MIN + X_MAX) / 2, 40 + sky_h * 0.25, 950), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{h.SPRITES}/sky_day.png", "size": [sky_w, sky_h],
-            "sortingOrder": -30}]),
-        # The far skyline takes the place the Hills give their mountains, tinted by the same colours.
-        node("Mountains", ((X_MIN + X_MAX) / 2, 110, 680), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{CITY_SPRITES}/skyline_day.png", "size": [2800, 350],
-            "color": DAY["skyline"], "sortingOrder": -20}]),
+        *h.sky_and_weather(DAY, (X_MIN + X_MAX) / 2, fog=(35, 420), ambient=[0.4, 0.42, 0.48, 1], sun_rot=(45, 35, 0),
+                           shadow_strength=0.7, wind_at=(70, 10, 0), wind=(0.6, 0.4, 0.3),
+                           far=(f"{CITY_SPRITES}/skyline_day.png", (110, 680), (2800, 350), DAY["skyline"])),
         h.clouds(),
         node("DayObjects", children=[]),
         node("Ground", ((X_MIN + X_MAX) / 2, -1, -5), tag=h.LANDABLE, layer=h.LEVEL_LAYER,

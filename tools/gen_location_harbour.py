@@ -659,26 +659,12 @@ def build():
     course = build_course()
     blocks = course_blocks(course)
     x_min, x_max = course_span()
-    sky_w, sky_h = 3200, 1400
     quay_node, water = quay(x_min, x_max)
     objects = [
-        node("Atmosphere", comps=[{
-            "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 40, "fogEndDistance": 520, "ambientLight": [0.42, 0.45, 0.52, 1]}]),
-        # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
-        node("Sun", rot=(40, 30, 0), comps=[{
-            "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
-            "shadowStrength": 0.7, "shadowDistance": 70}]),
-        # A sea breeze across the view.
-        node("WindZone", ((x_min + x_max) / 2, 10, 0), (0, 90, 0), comps=[{
-            "type": "WindZone", "windMain": 1.2, "windTurbulence": 0.7, "windPulseFrequency": 0.4}]),
-        node("Sky", ((x_min + x_max) / 2, 40 + sky_h * 0.25, 950), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{h.SPRITES}/sky_day.png", "size": [sky_w, sky_h],
-            "sortingOrder": -30}]),
-        # The town across the bay takes the place the Hills give their mountains, tinted the same way.
-        node("Mountains", ((x_min + x_max) / 2, 85, 680), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/town_day.png", "size": [2800, 350],
-            "color": DAY["town"], "sortingOrder": -20}]),
+        # A sea breeze across the view; the town across the bay stands where the Hills have their mountains.
+        *h.sky_and_weather(DAY, (x_min + x_max) / 2, fog=(40, 520), ambient=[0.42, 0.45, 0.52, 1], sun_rot=(40, 30, 0),
+                           shadow_strength=0.7, wind_at=((x_min + x_max) / 2, 10, 0), wind=(1.2, 0.7, 0.4),
+                           far=(f"{HARBOUR_SPRITES}/town_day.png", (85, 680), (2800, 350), DAY["town"])),
         h.clouds(),
         node("DayObjects", children=[]),
         node("Ground", ((x_min + x_max) / 2, -1, (QUAY_BACK - 50) / 2), tag=h.LANDABLE, layer=h.LEVEL_LAYER,

@@ -979,6 +979,35 @@ CLOUD_MAX_X = CLOUD_MIN_X + CLOUD_COUNT * CLOUD_SPACING + 80
 CLOUD_SPEED = 2.5
 
 
+def sky_and_weather(day, centre_x, *, fog, ambient, sun_rot, shadow_strength, wind_at, wind, far, sky_size=(3200, 1400)):
+    """The objects every location opens with, in this order: fog and ambient light, the sun, the wind
+    zone, the sky and the far backdrop (mountains, a skyline, a town) that the location recolours by
+    night under the name "Mountains". `day` is the location's day look (its fog, light and light
+    intensity); `fog` is (start, end) in metres; `wind` is (main, turbulence, pulse frequency); `far`
+    is (sprite, (y, z), (width, height), colour)."""
+    sky_w, sky_h = sky_size
+    far_sprite, (far_y, far_z), far_size, far_colour = far
+    return [
+        node("Atmosphere", comps=[{
+            "type": "RenderSettings", "fog": True, "fogColor": day["fog"], "fogMode": "linear",
+            "fogStartDistance": fog[0], "fogEndDistance": fog[1], "ambientLight": ambient}]),
+        # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
+        node("Sun", rot=sun_rot, comps=[{
+            "type": "Light", "color": day["light"], "intensity": day["light_intensity"], "shadows": "hard",
+            "shadowStrength": shadow_strength, "shadowDistance": 70}]),
+        # Blowing towards +x, across the view, so the sway shows.
+        node("WindZone", wind_at, (0, 90, 0), comps=[{
+            "type": "WindZone", "windMain": wind[0], "windTurbulence": wind[1], "windPulseFrequency": wind[2]}]),
+        # The sky: its horizon band (lower quarter of the picture) sits at eye height.
+        node("Sky", (centre_x, 40 + sky_h * 0.25, 950), comps=[{
+            "type": "SpriteRenderer", "sprite": f"{SPRITES}/sky_day.png", "size": [sky_w, sky_h],
+            "sortingOrder": -30}]),
+        node("Mountains", (centre_x, far_y, far_z), comps=[{
+            "type": "SpriteRenderer", "sprite": far_sprite, "size": list(far_size),
+            "color": far_colour, "sortingOrder": -20}]),
+    ]
+
+
 def clouds():
     out = []
     for k in range(CLOUD_COUNT):
@@ -1093,25 +1122,10 @@ def build():
     course = build_course()
     build_course_cache = course
     blocks = course_blocks()
-    sky_w, sky_h = 3200, 1400
     objects = [
-        node("Atmosphere", comps=[{
-            "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 30, "fogEndDistance": 430, "ambientLight": [0.38, 0.42, 0.5, 1]}]),
-        # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
-        node("Sun", rot=(42, 35, 0), comps=[{
-            "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
-            "shadowStrength": 0.75, "shadowDistance": 70}]),
-        # Blowing towards +x, across the view, so the sway shows.
-        node("WindZone", (150, 10, 0), (0, 90, 0), comps=[{
-            "type": "WindZone", "windMain": 1.0, "windTurbulence": 0.6, "windPulseFrequency": 0.3}]),
-        # The sky: its horizon band (lower quarter of the picture) sits at eye height.
-        node("Sky", ((X_MIN + X_MAX) / 2, 40 + sky_h * 0.25, 950), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{SPRITES}/sky_day.png", "size": [sky_w, sky_h],
-            "sortingOrder": -30}]),
-        node("Mountains", ((X_MIN + X_MAX) / 2, 90, 680), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{SPRITES}/mountains_day.png", "size": [2800, 350],
-            "color": DAY["mountains"], "sortingOrder": -20}]),
+        *sky_and_weather(DAY, (X_MIN + X_MAX) / 2, fog=(30, 430), ambient=[0.38, 0.42, 0.5, 1], sun_rot=(42, 35, 0),
+                         shadow_strength=0.75, wind_at=(150, 10, 0), wind=(1.0, 0.6, 0.3),
+                         far=(f"{SPRITES}/mountains_day.png", (90, 680), (2800, 350), DAY["mountains"])),
         clouds(),
         node("DayObjects", children=[laundry("Laundry", -21, 7.5), laundry("Laundry2", 184, 8)]),
         node("Ground", (150, -1, -5), tag=LANDABLE, layer=LEVEL_LAYER, comps=[collider((520, 2, 90))],

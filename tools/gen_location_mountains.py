@@ -653,26 +653,13 @@ def build():
     write_levels()
     course, wheel_houses = build_course()
     blocks = course_blocks(course)
-    sky_w, sky_h = 3200, 1400
     rock_mesh, snow_mesh = terrain()
     objects = [
-        node("Atmosphere", comps=[{
-            "type": "RenderSettings", "fog": True, "fogColor": DAY["fog"], "fogMode": "linear",
-            "fogStartDistance": 40, "fogEndDistance": 620, "ambientLight": [0.4, 0.43, 0.52, 1]}]),
-        # Sun from the upper left behind the camera: lit fronts, shadows falling back and right.
-        node("Sun", rot=(40, 35, 0), comps=[{
-            "type": "Light", "color": DAY["light"], "intensity": DAY["light_intensity"], "shadows": "hard",
-            "shadowStrength": 0.65, "shadowDistance": 70}]),
-        # A cold wind across the view, so the pines sway.
-        node("WindZone", (200, 10, 0), (0, 90, 0), comps=[{
-            "type": "WindZone", "windMain": 1.2, "windTurbulence": 0.8, "windPulseFrequency": 0.4}]),
-        node("Sky", ((X_MIN + X_MAX) / 2, 40 + sky_h * 0.25, 950), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{h.SPRITES}/sky_day.png", "size": [sky_w, sky_h],
-            "sortingOrder": -30}]),
-        # The far alpine range takes the place the Hills give their mountains, tinted by the same colours.
-        node("Mountains", ((X_MIN + X_MAX) / 2, 330, 900), comps=[{
-            "type": "SpriteRenderer", "sprite": f"{OWN_SPRITES}/range_day.png", "size": [3400, 530],
-            "color": DAY["range"], "sortingOrder": -20}]),
+        # A cold wind across the view, so the pines sway; the far alpine range stands where the Hills
+        # have their mountains.
+        *h.sky_and_weather(DAY, (X_MIN + X_MAX) / 2, fog=(40, 620), ambient=[0.4, 0.43, 0.52, 1], sun_rot=(40, 35, 0),
+                           shadow_strength=0.65, wind_at=(200, 10, 0), wind=(1.2, 0.8, 0.4),
+                           far=(f"{OWN_SPRITES}/range_day.png", (330, 900), (3400, 530), DAY["range"])),
         h.clouds(),
         node("DayObjects", children=[]),
         node("Ground", ((X_MIN + X_MAX) / 2, -1, -5), tag=h.LANDABLE, layer=h.LEVEL_LAYER,
