@@ -519,10 +519,22 @@ def tex_leaves(size=256):
     return size, size, px
 
 
-def main():
+def write_pictures(subdir, jobs):
+    """Draws and writes each (file name, maker) of `jobs` into content/<subdir> (the content directory
+    is the first argument when given); further arguments name the only pictures to draw."""
     content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-    out = os.path.join(content, OUT)
-    jobs = [
+    out = os.path.join(content, subdir)
+    only = set(sys.argv[2:])
+    for name, make in jobs:
+        if only and name not in only:
+            continue
+        w, h, px = make()
+        write_png(os.path.join(out, name), w, h, px)
+        print(f"{subdir}/{name}: {w}x{h}")
+
+
+def main():
+    write_pictures(OUT, [
         ("sky_day.png", sky_day),
         ("sky_night.png", sky_night),
         ("mountains_day.png", lambda: mountains(False)),
@@ -544,14 +556,7 @@ def main():
         ("tex_plaster.png", tex_plaster),
         ("tex_bark.png", tex_bark),
         ("tex_leaves.png", tex_leaves),
-    ]
-    only = set(sys.argv[2:])
-    for name, make in jobs:
-        if only and name not in only:
-            continue
-        w, h, px = make()
-        write_png(os.path.join(out, name), w, h, px)
-        print(f"{OUT}/{name}: {w}x{h}")
+    ])
 
 
 if __name__ == "__main__":

@@ -122,9 +122,7 @@ def facade(night, size=256, floors=2, bays=3):
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-    out = os.path.join(content, OUT)
-    jobs = [
+    art.write_pictures(OUT, [
         ("skyline_day.png", lambda: skyline(False)),
         ("skyline_night.png", lambda: skyline(True)),
         ("tex_brick.png", tex_brick),
@@ -132,11 +130,7 @@ def main():
         ("tex_asphalt.png", tex_asphalt),
         ("tex_facade_day.png", lambda: facade(False)),
         ("tex_facade_night.png", lambda: facade(True)),
-    ]
-    for name, make in jobs:
-        w, h, px = make()
-        art.write_png(os.path.join(out, name), w, h, px)
-        print(f"{OUT}/{name}: {w}x{h}")
+    ])
 
 
 if __name__ == "__main__":

@@ -162,9 +162,7 @@ def beam(w=512, h=128):
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-    out = os.path.join(content, OUT)
-    jobs = [
+    art.write_pictures(OUT, [
         ("town_day.png", lambda: town(False)),
         ("town_night.png", lambda: town(True)),
         ("tex_water.png", tex_water),
@@ -172,11 +170,7 @@ def main():
         ("tex_quay.png", tex_quay),
         ("glow.png", glow),
         ("beam.png", beam),
-    ]
-    for name, make in jobs:
-        w, h, px = make()
-        art.write_png(os.path.join(out, name), w, h, px)
-        print(f"{OUT}/{name}: {w}x{h}")
+    ])
 
 
 if __name__ == "__main__":

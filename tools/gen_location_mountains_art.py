@@ -132,20 +132,14 @@ def snowflake(size=32):
 
 
 def main():
-    content = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-    out = os.path.join(content, OUT)
-    jobs = [
+    art.write_pictures(OUT, [
         ("range_day.png", lambda: alpine_range(False)),
         ("range_night.png", lambda: alpine_range(True)),
         ("tex_snow.png", tex_snow),
         ("tex_granite.png", tex_granite),
         ("tex_logs.png", tex_logs),
         ("snowflake.png", snowflake),
-    ]
-    for name, make in jobs:
-        w, h, px = make()
-        art.write_png(os.path.join(out, name), w, h, px)
-        print(f"{OUT}/{name}: {w}x{h}")
+    ])
 
 
 if __name__ == "__main__":
