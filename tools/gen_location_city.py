@@ -13,17 +13,12 @@ against the level data. The pictures of this location come from tools/gen_locati
 sky, clouds, moon and the plaster, stone and roof textures are the Hills'.
 """
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_location_hills as h  # noqa: E402
 
-h.CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-h.MESHES = "meshes/location_city"
-h.MATERIALS = "materials/location_city"
-h.R = random.Random(20240702)
-R = h.R
+R = h.use_location("city", 20240702)
 SCENE = "scenes/location_city.json"
 CITY_SPRITES = "sprites/location_city"
 

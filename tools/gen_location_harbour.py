@@ -16,17 +16,12 @@ location's folders; the pictures of this location come from tools/gen_location_h
 """
 import math
 import os
-import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_location_hills as h  # noqa: E402
 
-h.CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-h.MESHES = "meshes/location_harbour"
-h.MATERIALS = "materials/location_harbour"
-h.R = random.Random(20240815)
-R = h.R
+R = h.use_location("harbour", 20240815)
 SCENE = "scenes/location_harbour.json"
 HARBOUR_SPRITES = "sprites/location_harbour"
 

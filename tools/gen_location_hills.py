@@ -40,6 +40,16 @@ DAY = {
 R = random.Random(20240611)
 
 
+def use_location(name, seed):
+    """Points the shared writers at another location's meshes and materials (content/meshes/location_<name>,
+    content/materials/location_<name>) and gives it a random stream of its own; returns that stream."""
+    global MESHES, MATERIALS, R
+    MESHES = f"meshes/location_{name}"
+    MATERIALS = f"materials/location_{name}"
+    R = random.Random(seed)
+    return R
+
+
 def r2(v):
     return round(v, 3)
 

@@ -23,11 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_location_art as art  # noqa: E402
 import gen_location_hills as h  # noqa: E402
 
-h.CONTENT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
-h.MESHES = "meshes/location_mountains"
-h.MATERIALS = "materials/location_mountains"
-h.R = random.Random(20241224)
-R = h.R
+R = h.use_location("mountains", 20241224)
 SCENE = "scenes/location_mountains.json"
 OWN_SPRITES = "sprites/location_mountains"
 
