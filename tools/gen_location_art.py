@@ -67,19 +67,21 @@ def smooth(t):
 
 
 class Noise:
-    """Value noise on a lattice that wraps every `period` cells, so textures tile."""
+    """Value noise on a lattice that wraps every `period` cells across (and `period_y` down, the same
+    unless given), so a picture spanning whole periods tiles."""
 
-    def __init__(self, seed, period=16):
+    def __init__(self, seed, period=16, period_y=None):
         rnd = random.Random(seed)
         self.period = period
-        self.v = [rnd.random() for _ in range(period * period)]
+        self.period_y = period if period_y is None else period_y
+        self.v = [rnd.random() for _ in range(period * self.period_y)]
 
     def at(self, x, y):
-        p = self.period
+        p, q = self.period, self.period_y
         xi, yi = math.floor(x), math.floor(y)
         fx, fy = smooth(x - xi), smooth(y - yi)
-        x0, y0 = xi % p, yi % p
-        x1, y1 = (x0 + 1) % p, (y0 + 1) % p
+        x0, y0 = xi % p, yi % q
+        x1, y1 = (x0 + 1) % p, (y0 + 1) % q
         v = self.v
         a = lerp(v[y0 * p + x0], v[y0 * p + x1], fx)
         b = lerp(v[y1 * p + x0], v[y1 * p + x1], fx)
@@ -96,13 +98,21 @@ class Noise:
 
 
 def tile_noise(seed, size, cells, octaves=4):
-    """A size x size grid of fbm values (0..1) that tiles; `cells` lattice cells across the image."""
-    n = Noise(seed, cells * (2 ** (octaves - 1)))
+    """A size x size grid of fbm values (0..1) that tiles: `cells` lattice cells across the picture (or
+    (across, down) for a stretched grain), and each octave its own lattice wrapping at the picture's
+    edge. One shared lattice would wrap only at its finest octave and leave a seam at the edge."""
+    across, down = (cells, cells) if isinstance(cells, int) else cells
+    layers = [Noise(seed + k, across * 2 ** k, down * 2 ** k) for k in range(octaves)]
     out = []
-    s = cells / size
     for y in range(size):
         for x in range(size):
-            out.append(n.fbm(x * s, y * s, octaves))
+            total, amp, norm = 0.0, 1.0, 0.0
+            for k, n in enumerate(layers):
+                octave = 2 ** k / size
+                total += amp * n.at(x * across * octave, y * down * octave)
+                norm += amp
+                amp *= 0.5
+            out.append(total / norm)
     return out
 
 
@@ -395,7 +405,8 @@ def tex_dirt(size=256):
 
 def tex_wood(size=256, planks=4):
     """Horizontal planks; one tile is `planks` boards high."""
-    grain = Noise(41, 64)
+    grain_cells = 26  # across the picture: whole lattice periods, so the grain runs on over the edge
+    grain = Noise(41, grain_cells, 64)
     rnd = random.Random(42)
     tones = [rnd.uniform(0.88, 1.08) for _ in range(planks)]
     offsets = [rnd.uniform(0, 64) for _ in range(planks)]
@@ -405,7 +416,7 @@ def tex_wood(size=256, planks=4):
         p = y // board
         yb = y % board
         for x in range(size):
-            g = grain.at(x / 10 + offsets[p], yb / 2.2 + p * 7)
+            g = grain.at(x * grain_cells / size + offsets[p], yb / 2.2 + p * 7)
             ring = 0.5 + 0.5 * math.sin((x / size * 6 + g * 3 + offsets[p]) * math.pi * 2 / 3)
             c = mix((0.48, 0.32, 0.18), (0.68, 0.48, 0.28), g * 0.7 + ring * 0.3)
             c = tuple(min(1, v * tones[p]) for v in c)
@@ -451,12 +462,13 @@ def tex_stone(size=256, rows=4):
 
 def tex_rock(size=256):
     n = tile_noise(61, size, 5, 5)
-    strata = Noise(62, 16)
+    strata_cells = (4, 28)  # long layers: few cells across, many down; whole periods, so it tiles
+    strata = Noise(62, *strata_cells)
     px = []
     for y in range(size):
         for x in range(size):
             v = n[y * size + x]
-            s = strata.at(x / 64, y / 9)
+            s = strata.at(x * strata_cells[0] / size, y * strata_cells[1] / size)
             c = mix((0.40, 0.38, 0.35), (0.66, 0.63, 0.58), v * 0.75 + s * 0.25)
             if abs(math.sin((y / size * 6 + s * 1.5) * math.pi)) < 0.04:
                 c = mix(c, (0.30, 0.28, 0.26), 0.35)  # cracks along the layers
@@ -500,13 +512,11 @@ def tex_plaster(size=256):
 
 
 def tex_bark(size=128):
-    n = Noise(91, 16)
+    n = tile_noise(91, size, (21, 3), 3)  # fine across the trunk, long along it
     px = []
-    for y in range(size):
-        for x in range(size):
-            v = n.fbm(x / 6, y / 40, 3)
-            c = mix((0.26, 0.18, 0.12), (0.46, 0.34, 0.22), v)
-            px.append(c + (1.0,))
+    for v in n:
+        c = mix((0.26, 0.18, 0.12), (0.46, 0.34, 0.22), v)
+        px.append(c + (1.0,))
     return size, size, px
 
 

@@ -19,23 +19,6 @@ import gen_location_art as art  # noqa: E402
 OUT = "sprites/location_mountains"
 
 
-def tiling_noise(seed, size, cells, octaves=4):
-    """A size x size grid of fbm values (0..1) that tiles: each octave has its own lattice, wrapping
-    at the picture's edge."""
-    layers = [art.Noise(seed + k, cells * 2 ** k) for k in range(octaves)]
-    out = []
-    for y in range(size):
-        for x in range(size):
-            total, amp, norm = 0.0, 1.0, 0.0
-            for k, n in enumerate(layers):
-                f = cells * 2 ** k / size
-                total += amp * n.at(x * f, y * f)
-                norm += amp
-                amp *= 0.5
-            out.append(total / norm)
-    return out
-
-
 def alpine_range(night, w=2560, h=400):
     """Two ranges of sharp peaks; the light comes from the left, as the sun does in the scene."""
     rnd = random.Random(41)
@@ -71,7 +54,7 @@ def alpine_range(night, w=2560, h=400):
 
 def tex_snow(size=256):
     """Wind-packed snow: soft drifts in blue-white, a few sparkles."""
-    n = tiling_noise(51, size, 3, 5)
+    n = art.tile_noise(51, size, 3, 5)
     rnd = random.Random(52)
     px = []
     for i in range(size * size):
@@ -85,8 +68,8 @@ def tex_snow(size=256):
 
 def tex_granite(size=256):
     """Grey granite with dark specks and pale veins, cooler than the Hills' sandstone."""
-    n = tiling_noise(53, size, 4, 5)
-    veins = tiling_noise(54, size, 4, 3)
+    n = art.tile_noise(53, size, 4, 5)
+    veins = art.tile_noise(54, size, 4, 3)
     rnd = random.Random(55)
     px = []
     for y in range(size):
@@ -103,7 +86,7 @@ def tex_granite(size=256):
 
 def tex_logs(size=256, logs=6):
     """A wall of stacked logs, each rounded by its shading, with dark chinks between."""
-    n = tiling_noise(57, size, 8, 3)
+    n = art.tile_noise(57, size, 8, 3)
     grain = art.Noise(58, 32)
     step = size // logs
     px = []
