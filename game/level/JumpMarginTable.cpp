@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Harness.h"
@@ -43,6 +44,31 @@ bool ParseInt(const std::string& s, int& v) {
 bool ParseRange(const std::string& s, int& first, int& last) {
     auto dots = s.find("..");
     return dots != std::string::npos && ParseInt(s.substr(0, dots), first) && ParseInt(s.substr(dots + 2), last);
+}
+
+// The landing text after a row's bar, as JumpInput::Describe writes it, back into the sequence:
+// "hold to take-off" or "release at frame N", then ", trick T from take-off +D to +U" (or
+// "... +D never released") when it holds a trick.
+bool ParseLanding(const std::string& text, JumpInput& out) {
+    const auto comma = text.find(',');
+    std::istringstream release(text.substr(0, comma));
+    std::vector<std::string> w{std::istream_iterator<std::string>(release), std::istream_iterator<std::string>()};
+    JumpInput in;
+    const bool held = w == std::vector<std::string>{"hold", "to", "take-off"};
+    if (!held && !(w.size() == 4 && w[0] == "release" && w[1] == "at" && w[2] == "frame" && ParseInt(w[3], in.releaseFrame)))
+        return false;
+    if (comma != std::string::npos) {
+        std::istringstream trick(text.substr(comma + 1));
+        w.assign(std::istream_iterator<std::string>(trick), std::istream_iterator<std::string>());
+        auto plus = [](const std::string& word, int& v) { return word.size() > 1 && word[0] == '+' && ParseInt(word.substr(1), v); };
+        if (w.size() != 7 || w[0] != "trick" || !ParseInt(w[1], in.trickNumber) || w[2] != "from" || w[3] != "take-off" ||
+            !plus(w[4], in.trickDownFrame))
+            return false;
+        if (w[5] == "never" && w[6] == "released") in.trickUpFrame = -1;
+        else if (w[5] != "to" || !plus(w[6], in.trickUpFrame)) return false;
+    }
+    out = in;
+    return true;
 }
 
 }  // namespace
@@ -118,6 +144,9 @@ std::vector<JumpMarginRow> ParseMarginTable(const std::string& text, std::string
         int recorded = 0;
         if (w3 != "margin" || !ParseInt(frames, recorded)) return fail("expected margin N");
         if (recorded != row.margin.frames()) return fail("the margin is not the narrower window");
+        // The landing is read back too, so rewriting the table keeps it for the rows not measured again.
+        if (const auto bar = line.find('|'); bar != std::string::npos && !ParseLanding(line.substr(bar + 1), row.landing))
+            return fail("expected the landing after the bar (hold to take-off, or release at frame N, and the trick)");
         rows.push_back(row);
     }
     return rows;

@@ -224,6 +224,10 @@ TEST(JumpMarginTable, ABadLineIsNamedAndAWrittenRowReadsBack) {
         {"harbour 1 1 standard release 1..2 trick none margin 2\n", "line 1: expected classic, freedom or tutorial"},
         {"classic 1 1 standard release 1-2 trick none margin 2\n", "line 1: expected release FIRST..LAST"},
         {"classic 1 1 standard release 1..8 trick 3..4 margin 8\n", "line 1: the margin is not the narrower window"},
+        {"classic 1 1 standard release 1..2 trick none margin 2 | jump at frame 3\n",
+         "line 1: expected the landing after the bar"},
+        {"classic 1 1 standard release 1..2 trick none margin 2 | release at frame 3, trick 1 from +0 to +4\n",
+         "line 1: expected the landing after the bar"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -238,4 +242,13 @@ TEST(JumpMarginTable, ABadLineIsNamedAndAWrittenRowReadsBack) {
     auto again = ParseMarginTable(rows[0].Format(), error);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_TRUE(again[0].SameMeasure(rows[0]));
+
+    // A rewritten table keeps the landings of the rows it did not measure again, word for word.
+    for (const char* line : {"classic 1 1 standard release 70..77 trick 8..13 margin 6 | hold to take-off",
+                             "classic 1 2 standard release 70..77 trick 8..13 margin 6 | release at frame 72, trick 1 from take-off +0 to +10",
+                             "freedom 2 2 bar release 95..97 trick none margin 3 | release at frame 95, trick 3 from take-off +4 never released"}) {
+        auto read = ParseMarginTable(line, error);
+        ASSERT_EQ(read.size(), 1u) << line << ": " << error;
+        EXPECT_EQ(read[0].Format(), line);
+    }
 }
