@@ -23,22 +23,16 @@ using namespace salto;
 
 namespace {
 
-std::unique_ptr<Harness> BootHarness() {
-    auto h = std::make_unique<Harness>();
-    SetUpEngine(h->runtime(), {});
-    std::string err = BootGame(h->runtime(), h->assets());
-    EXPECT_EQ(err, "");
-    return h;
-}
-
-std::vector<JumpInput> SolveLevel(int levelIndex, const std::function<bool(const JumpOutcome&)>& accept) {
-    std::vector<JumpInput> inputs;
-    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, levelIndex, accept)) {
+// Solves every jump of level 1 for inputs whose outcome `accept` takes. Fatal when the solver
+// found no level (its content did not load), so the test stops there instead of playing an input
+// that is not there; a jump without such inputs is only a failure, and plays the default input.
+void SolveLevel0(const std::function<bool(const JumpOutcome&)>& accept, std::vector<JumpInput>& inputs) {
+    inputs.clear();
+    for (const auto& found : JumpSolver::SolveLevel(GameMode::Standard, 0, accept)) {
         EXPECT_TRUE(found.has_value()) << "jump " << inputs.size() + 1;
         inputs.push_back(found.value_or(JumpInput{}));
     }
-    EXPECT_FALSE(inputs.empty());
-    return inputs;
+    ASSERT_FALSE(inputs.empty()) << "the solver could not load level 1";
 }
 
 class LevelPlay : public ::testing::Test {
@@ -52,10 +46,16 @@ protected:
         GameDatabase::ResetForTests();
         Preferences::Use(nullptr);
     }
-    void StartLevel0() {
-        harness = BootHarness();
-        LevelBootResult r = StartLevel(harness->runtime(), 0, GameMode::Standard);
-        ASSERT_EQ(r.error, "");
+    // Boots the game and starts level 1. A failure here is fatal, and the tests call it through
+    // ASSERT_NO_FATAL_FAILURE: a content that does not load must stop the test with its reason,
+    // not leave it to play on without a level.
+    void StartLevel0(GameMode mode = GameMode::Standard) {
+        harness = std::make_unique<Harness>();
+        SetUpEngine(harness->runtime(), {});
+        ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "") << "the game did not boot";
+        LevelBootResult r = StartLevel(harness->runtime(), 0, mode);
+        ASSERT_EQ(r.error, "") << "level 1 did not start";
+        ASSERT_NE(r.coordinator, nullptr) << "level 1 started without a level coordinator";
         level = r.coordinator;
         harness->Step(3);
     }
@@ -83,19 +83,20 @@ protected:
 }  // namespace
 
 TEST_F(LevelPlay, ClassicLevelPlayedToTheCompletedPage) {
-    auto inputs = SolveLevel(0, [](const JumpOutcome& o) { return o.inZone; });
-    StartLevel0();
+    std::vector<JumpInput> inputs;
+    ASSERT_NO_FATAL_FAILURE(SolveLevel0([](const JumpOutcome& o) { return o.inZone; }, inputs));
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
     const int coinsBefore = GameDatabase::coinCount();
     const int jumps = level->jumpCountInCurrentLevel();
     ASSERT_EQ(static_cast<int>(inputs.size()), jumps);
     for (int j = 0; j < jumps; ++j) {
         EXPECT_EQ(level->currentJumpIndex(), j);
-        PlayJump(inputs[static_cast<std::size_t>(j)]);
+        ASSERT_NO_FATAL_FAILURE(PlayJump(inputs[static_cast<std::size_t>(j)]));
         ASSERT_EQ(level->lifeCount(), 3) << "jump " << j + 1 << " fell";
         ASSERT_EQ(level->currentJumpIndex(), j + 1) << "jump " << j + 1 << " missed the zone";
         EXPECT_EQ(TextAt("Game/GamePages/GameplayPage/JumpResultNotification/ProgressText"),
                   std::to_string(j + 1) + " / " + std::to_string(jumps));
-        WaitForNextJump();
+        ASSERT_NO_FATAL_FAILURE(WaitForNextJump());
     }
     Object* completed = rt().Find("Game/GamePages/ResultPageCompleted");
     ASSERT_TRUE(completed && completed->activeSelf());
@@ -123,15 +124,16 @@ TEST_F(LevelPlay, ClassicLevelPlayedToTheCompletedPage) {
 }
 
 TEST_F(LevelPlay, ThreeFallsEndInTheFailedPage) {
-    auto falls = SolveLevel(0, [](const JumpOutcome& o) { return o.finished && !o.landed; });
-    StartLevel0();
+    std::vector<JumpInput> falls;
+    ASSERT_NO_FATAL_FAILURE(SolveLevel0([](const JumpOutcome& o) { return o.finished && !o.landed; }, falls));
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
     for (int attempt = 0; attempt < 3; ++attempt) {
-        PlayJump(falls[0]);
+        ASSERT_NO_FATAL_FAILURE(PlayJump(falls[0]));
         EXPECT_EQ(level->lifeCount(), 2 - attempt);
         EXPECT_EQ(level->currentJumpIndex(), 0);
         if (attempt < 2) {
             EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::RestartCurrentJump);
-            WaitForNextJump();
+            ASSERT_NO_FATAL_FAILURE(WaitForNextJump());
         }
     }
     EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::LevelFailed);
@@ -144,14 +146,15 @@ TEST_F(LevelPlay, ThreeFallsEndInTheFailedPage) {
 }
 
 TEST_F(LevelPlay, LandingOutsideTheZoneRepeatsTheJumpWithHeartsAndCoinKept) {
-    auto misses = SolveLevel(0, [](const JumpOutcome& o) { return o.landed && !o.inZone; });
-    StartLevel0();
+    std::vector<JumpInput> misses;
+    ASSERT_NO_FATAL_FAILURE(SolveLevel0([](const JumpOutcome& o) { return o.landed && !o.inZone; }, misses));
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
     Object* coin = rt().Find("Game/Coin");
     bool coinShown = coin->activeSelf();
     Vector3 coinAt = coin->transform().position();
-    PlayJump(misses[0]);
+    ASSERT_NO_FATAL_FAILURE(PlayJump(misses[0]));
     EXPECT_EQ(level->loadTarget(), GameplayLoadTarget::RestartCurrentJump);
-    WaitForNextJump();
+    ASSERT_NO_FATAL_FAILURE(WaitForNextJump());
     EXPECT_EQ(level->currentJumpIndex(), 0);
     EXPECT_EQ(level->lifeCount(), 3);
     EXPECT_EQ(level->score(), 0);
@@ -161,7 +164,7 @@ TEST_F(LevelPlay, LandingOutsideTheZoneRepeatsTheJumpWithHeartsAndCoinKept) {
 }
 
 TEST_F(LevelPlay, StanceCycleAndJumpTypeMapping) {
-    StartLevel0();
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
     const char* look = "Game/GamePages/GameplayPage/JumpSettings/LookDirectionButton";
     struct Step {
         LookDirection look;
@@ -180,7 +183,7 @@ TEST_F(LevelPlay, StanceCycleAndJumpTypeMapping) {
 }
 
 TEST_F(LevelPlay, RestartButtonIsHiddenOnTheFirstJumpAndTimeScaleIsPlaySpeed) {
-    StartLevel0();
+    ASSERT_NO_FATAL_FAILURE(StartLevel0());
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.175f);
     EXPECT_FALSE(rt().Find("Game/GamePages/GameplayPage/General/RestartButton")->activeSelf());
     EXPECT_EQ(level->lifeCount(), 3);
@@ -188,11 +191,7 @@ TEST_F(LevelPlay, RestartButtonIsHiddenOnTheFirstJumpAndTimeScaleIsPlaySpeed) {
 }
 
 TEST_F(LevelPlay, FreedomModeSlowMotionCycles) {
-    harness = BootHarness();
-    LevelBootResult r = StartLevel(harness->runtime(), 0, GameMode::Freedom);
-    ASSERT_EQ(r.error, "");
-    level = r.coordinator;
-    harness->Step(2);
+    ASSERT_NO_FATAL_FAILURE(StartLevel0(GameMode::Freedom));
     const char* slow = "Game/GamePages/GameplayPage/Freedom/SlowMotionButton";
     struct Case {
         float scale;
