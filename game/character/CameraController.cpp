@@ -1,5 +1,6 @@
 #include "game/character/CameraController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -25,7 +26,27 @@ void CameraController::SetFieldOfView(float newValue) {
     if (_camera) _camera->SetFieldOfView(newValue);
 }
 
+float CameraController::fieldOfView() const { return _camera ? _camera->fieldOfView() : Camera::DEFAULT_FIELD_OF_VIEW; }
+
 void CameraController::SetOffset(Vector3 offset) { _offset = offset; }
+
+float CameraController::GoalY(float targetY, float landingY, float offsetY, float minY) {
+    // The half comes from absolute values: for coordinates of equal sign it is the midpoint.
+    const float v = 0.5f * std::fabs(std::fabs(targetY) - std::fabs(landingY));
+    float gy = targetY > landingY ? landingY + v : landingY - v;
+    gy -= offsetY;
+    return gy < minY ? minY : gy;
+}
+
+float CameraController::DepthToShowStart(float depth, float fieldOfView, const Vector3& start, float reachTop,
+                                         float reachPelvis, const Vector3& landingPoint, float offsetY, float minY) {
+    const float lookY = GoalY(start.y + reachPelvis, landingPoint.y, offsetY, minY);
+    const float above = start.y + reachTop - lookY;
+    const float below = lookY - landingPoint.y;
+    const float halfHeightPerMetre = std::tan(fieldOfView * math::DEG2RAD * 0.5f) * (1.0f - START_MARGIN);
+    const float needed = std::max(above, below) / halfHeightPerMetre;
+    return needed > depth ? needed : depth;
+}
 
 void CameraController::SetJumpLandingPoint(Vector3 landingPoint) { _landingPoint = landingPoint; }
 
@@ -49,10 +70,7 @@ void CameraController::FollowTarget() {
     float gx = t.x < l.x ? t.x + h : t.x - h;
     gx -= _offset.x;
 
-    const float v = 0.5f * std::fabs(std::fabs(t.y) - std::fabs(l.y));
-    float gy = t.y > l.y ? l.y + v : l.y - v;
-    gy -= _offset.y;
-    if (gy < _minY) gy = _minY;
+    const float gy = GoalY(t.y, l.y, _offset.y, _minY);
 
     const float gz = t.z - _offset.z;
     const Vector3 goal(gx, gy, gz);

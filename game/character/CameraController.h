@@ -11,11 +11,26 @@ class Camera;
 
 class CameraController : public Component {
 public:
+    // How much of the half view height stays clear above the figure on a start: the gameplay page's
+    // top buttons sit there.
+    static constexpr float START_MARGIN = 0.15f;
+
+    // The height FollowTarget looks at: halfway between the body and the landing point, less the
+    // offset, never below minY.
+    static float GoalY(float targetY, float landingY, float offsetY, float minY);
+    // The depth that shows a jump's start whole: looking at GoalY, the figure's highest point before
+    // the take-off (`reach` over `start`) stays START_MARGIN inside the top edge and the landing point
+    // inside the bottom one. Never less than `depth`, the jump's own. A high start over a low landing
+    // needs more than the usual depth.
+    static float DepthToShowStart(float depth, float fieldOfView, const Vector3& start, float reachTop,
+                                  float reachPelvis, const Vector3& landingPoint, float offsetY, float minY);
+
     void Reflect(Reflector& r) override;
     void LateUpdate() override;
 
     void SetEulerAngles(Vector3 eulerAngles);
     void SetFieldOfView(float newValue);
+    float fieldOfView() const;
     void SetOffset(Vector3 offset);
     void SetJumpLandingPoint(Vector3 landingPoint);
     void SetMinY(float minY);

@@ -156,6 +156,16 @@ void Character::Reset() {
     SetJumpTransformPartsTriggerState(true);
 }
 
+Character::StartReach Character::StartReachFor(CharacterJumpType type) {
+    switch (type) {
+        case CharacterJumpType::Standard:
+        case CharacterJumpType::Straight: return {2.7f, 1.3f};
+        case CharacterJumpType::FromHands: return {3.9f, 1.9f};
+        case CharacterJumpType::HorizontalBar: return {3.7f, 2.0f};
+    }
+    return {2.7f, 1.3f};
+}
+
 void Character::StartJump(JumpSettings jumpSettings) {
     if (!_isInit) return;
     _jumpSettings = jumpSettings;

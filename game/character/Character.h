@@ -59,6 +59,17 @@ public:
     static constexpr float TWIST_TURN_SPEED_8 = 700.0f;
     static constexpr float SIDE_FLIP_RELEASE_FACTOR = 0.375f;
 
+    // ---- start pose ----
+    // The highest point of the figure above its start position before the take-off, and the height
+    // of the pelvis above the start at that moment: standing its head, on the hands its feet, and on
+    // the bar its feet as the swing carries them over the bar. Measured from the wind-up poses; the
+    // level camera frames a start by them.
+    struct StartReach {
+        float top;
+        float pelvis;
+    };
+    static StartReach StartReachFor(CharacterJumpType type);
+
     // ---- landing ----
     static constexpr float POSTURE_TOLERANCE = 0.14f;
     static constexpr float POSTURE_TOLERANCE_TRICK_1 = 0.17f;

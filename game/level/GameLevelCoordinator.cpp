@@ -216,17 +216,30 @@ void GameLevelCoordinator::StartGameLevel(int gameLevelIndex, GameMode gameMode,
     StartCurrentJump();
 }
 
+void GameLevelCoordinator::StartJumpAt(int jumpIndex) {
+    if (_currentGameMode == GameMode::Tutorial || jumpIndex < 0 || jumpIndex >= _jumpCountInCurrentLevel) return;
+    _currentJumpIndex = jumpIndex;
+    _isCameraFastTranslate = true;
+    StartCurrentJump();
+}
+
 const JumpData& GameLevelCoordinator::CurrentJumpData() const {
     return _currentGameLevel->data->GetJumpData(_currentJumpIndex);
 }
 
 void GameLevelCoordinator::SetUpCamera(const Vector3& L, const Vector3& R, float cameraOffsetZ, float cameraMinY) {
-    _cameraOffset = {0, 0, cameraOffsetZ};
-    _cameraController->SetOffset(_cameraOffset);
-    _cameraMinY = cameraMinY;
-    _cameraController->SetMinY(_cameraMinY);
     _cameraJumpLandingPoint = {L.x + (R.x - L.x) * 0.5f, L.y, L.z};
     _cameraController->SetJumpLandingPoint(_cameraJumpLandingPoint);
+    _cameraMinY = cameraMinY;
+    _cameraController->SetMinY(_cameraMinY);
+    // The jump's depth, or more where a high start over a low landing would cut the figure at the
+    // top; the whole jump keeps that depth, so the camera does not move away as the figure flies.
+    const Character::StartReach reach = Character::StartReachFor(_currentJumpSettings.jumpType);
+    const float depth = CameraController::DepthToShowStart(cameraOffsetZ, _cameraController->fieldOfView(),
+                                                           _currentJumpSettings.startPosition, reach.top, reach.pelvis,
+                                                           _cameraJumpLandingPoint, 0.0f, _cameraMinY);
+    _cameraOffset = {0, 0, depth};
+    _cameraController->SetOffset(_cameraOffset);
 }
 
 void GameLevelCoordinator::PlaceFlags(const Vector3& L, const Vector3& R, float flagOffsetZ) {

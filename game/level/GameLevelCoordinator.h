@@ -88,6 +88,10 @@ public:
     // bar or on its hands stands instead at the level's first standing start; ResumeLevel puts it
     // back on the current start.
     void StandCharacterForFastMenu();
+    // Puts the running level on jump `jumpIndex` as a level's first jump starts, the camera on its goal
+    // at once, for tools and tests that look at every start. Outside a level's jumps (or in the
+    // tutorial) it does nothing.
+    void StartJumpAt(int jumpIndex);
     bool isInit() const { return _isInit; }
 
     // Pure rules, public so they can be checked on their own.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "game/character/CameraController.h"
@@ -69,6 +71,51 @@ TEST_F(CameraFixture, GoalSitsBetweenBodyAndLandingPoint) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectNear(FollowOnce(c.target, c.landing, c.offset, c.minY), c.expected);
+    }
+}
+
+// A start shows whole: the camera keeps the jump's depth unless the figure's top or the landing point
+// would come closer to the edge than the margin, and then backs off just enough, looking where it follows.
+TEST_F(CameraFixture, DepthToShowStartBacksOffOnlyAsFarAsTheFigureNeeds) {
+    constexpr float DEPTH = 12, REACH_TOP = 2.7f, REACH_PELVIS = 1.3f;
+    const float halfHeightPerMetre = std::tan(Camera::DEFAULT_FIELD_OF_VIEW * math::DEG2RAD * 0.5f);
+    enum class Binds { Nothing, Top, Bottom };
+    struct Case {
+        const char* what;
+        float startY, landingY, minY;
+        Binds binds;
+    } cases[] = {
+        {"a low start keeps the jump's depth", 3, 0, 1.5f, Binds::Nothing},
+        {"a start high over its landing", 15.6f, 5.2f, 1.5f, Binds::Top},
+        {"a floor far above the landing lifts the view off it", 2, 0, 12, Binds::Bottom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector3 start(0, c.startY, 0), landing(8, c.landingY, 0);
+        const float depth = CameraController::DepthToShowStart(DEPTH, Camera::DEFAULT_FIELD_OF_VIEW, start, REACH_TOP,
+                                                               REACH_PELVIS, landing, 0, c.minY);
+        const Vector3 camera = FollowOnce(start + Vector3(0, REACH_PELVIS, 0), landing, {0, 0, depth}, c.minY);
+        const float halfHeight = depth * halfHeightPerMetre;
+        const float top = (c.startY + REACH_TOP - camera.y) / halfHeight;
+        const float bottom = (camera.y - c.landingY) / halfHeight;
+        const float edge = 1 - CameraController::START_MARGIN;
+        switch (c.binds) {
+            case Binds::Nothing:
+                EXPECT_FLOAT_EQ(depth, DEPTH);
+                EXPECT_LT(top, edge);
+                EXPECT_LT(bottom, edge);
+                break;
+            case Binds::Top:
+                EXPECT_GT(depth, DEPTH);
+                EXPECT_NEAR(top, edge, 1e-4f);
+                EXPECT_LT(bottom, edge);
+                break;
+            case Binds::Bottom:
+                EXPECT_GT(depth, DEPTH);
+                EXPECT_NEAR(bottom, edge, 1e-4f);
+                EXPECT_LT(top, edge);
+                break;
+        }
     }
 }
 

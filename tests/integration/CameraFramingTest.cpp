@@ -1,0 +1,159 @@
+// The level camera shows the whole character on every start of every level, from the first frame
+// through the wind-up, on the widest and the narrowest screen shape the game lays out for.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Harness.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UITestInput.h"
+#include "game/character/Character.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/SettingsManager.h"
+#include "game/level/GameLevelCoordinator.h"
+#include "game/level/LevelBoot.h"
+#include "game/level/PagePlayer.h"
+
+using namespace salto;
+
+namespace {
+
+struct ScreenShape {
+    const char* name;
+    float aspect;
+};
+constexpr ScreenShape SCREEN_SHAPES[] = {{"16:9", 16.0f / 9.0f}, {"4:3", SettingsManager::NARROWEST_SCREEN_ASPECT}};
+
+// The outermost points of the figure: the head's sphere, the hands and the heels and toes.
+struct BodyPoint {
+    const char* what;
+    const char* bone;
+    Vector3 local;
+    float radius;  // the head is a sphere round its point
+};
+const BodyPoint BODY_POINTS[] = {
+    {"the head", "Model/Pelvis/Spine/Chest/Neck/Head", {0, -0.18f, 0}, 0.2f},
+    {"the left hand", "Model/Pelvis/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L", {0, 0.2f, 0}, 0},
+    {"the right hand", "Model/Pelvis/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R", {0, 0.2f, 0}, 0},
+    {"the left heel", "Model/Pelvis/Thigh.L/Shin.L/Foot.L", {0.13f, 0.01f, 0}, 0},
+    {"the left toes", "Model/Pelvis/Thigh.L/Shin.L/Foot.L", {-0.45f, 0.01f, 0}, 0},
+    {"the right heel", "Model/Pelvis/Thigh.R/Shin.R/Foot.R", {0.13f, 0.01f, 0}, 0},
+    {"the right toes", "Model/Pelvis/Thigh.R/Shin.R/Foot.R", {-0.45f, 0.01f, 0}, 0},
+};
+
+// How far inside the screen the figure's outermost point is, in units of the half screen (0: on the
+// edge, negative: cut), and which edge is nearest.
+struct Framing {
+    float inset = 1.0f;
+    std::string where;
+};
+
+Framing Frame(const Camera& camera, float aspect, Object& character) {
+    const Matrix4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    Framing f;
+    auto look = [&](const Vector3& world, const char* what) {
+        const Vector4 clip = viewProjection * Vector4(world, 1.0f);
+        const float x = clip.x / clip.w, y = clip.y / clip.w;
+        const struct {
+            float inset;
+            const char* edge;
+        } edges[] = {{1 - y, "top"}, {1 + y, "bottom"}, {1 - x, "right"}, {1 + x, "left"}};
+        for (const auto& e : edges) {
+            if (clip.w > 0 && e.inset >= f.inset) continue;
+            f.inset = clip.w > 0 ? e.inset : -1.0f;
+            f.where = std::string(what) + (clip.w > 0 ? std::string(" at the ") + e.edge : " behind the camera");
+        }
+    };
+    for (const BodyPoint& p : BODY_POINTS) {
+        const Transform* bone = character.transform().Find(p.bone);
+        if (!bone) {
+            ADD_FAILURE() << "no bone " << p.bone;
+            continue;
+        }
+        const Vector3 at = bone->TransformPoint(p.local);
+        for (const Vector3 side : {Vector3(0, 1, 0), Vector3(0, -1, 0), Vector3(1, 0, 0), Vector3(-1, 0, 0)})
+            look(at + side * p.radius, p.what);
+    }
+    return f;
+}
+
+// The look button's four stances: back, front, and both on the hands.
+constexpr int STANCES = 4;
+constexpr const char* LOOK_BUTTON = "Game/GamePages/GameplayPage/JumpSettings/LookDirectionButton";
+constexpr int WIND_UP_FRAMES = 60 * 4;
+// How far inside the screen's edge the figure stays, in half screens: clear of the edge, not touching it.
+constexpr float MARGIN = 0.05f;
+
+class CameraFraming : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::Use(nullptr);
+        GameDatabase::ResetForTests();
+        harness = std::make_unique<Harness>();
+        SetUpEngine(harness->runtime(), {});
+        ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
+    }
+    void TearDown() override {
+        harness.reset();
+        GameDatabase::ResetForTests();
+        Preferences::Use(nullptr);
+    }
+
+    // Every start of every level of a mode, in each of the four stances the look button cycles
+    // through, at its first frame and through the wind-up with the jump button held, until the take-off.
+    void CheckEveryStart(GameMode mode, int levelCount, const char* kind) {
+        for (int level = 0; level < levelCount; ++level) {
+            LevelBootResult r = StartLevel(harness->runtime(), level, mode);
+            ASSERT_EQ(r.error, "") << kind << " " << level + 1;
+            GameLevelCoordinator& coordinator = *r.coordinator;
+            Camera* camera = Camera::main();
+            ASSERT_NE(camera, nullptr);
+            for (int jump = 0; jump < coordinator.jumpCountInCurrentLevel(); ++jump) {
+                for (int stance = 0; stance < STANCES; ++stance) {
+                    coordinator.StartJumpAt(jump);
+                    if (stance > 0) UITestInput::Click(harness->runtime(), LOOK_BUTTON);
+                    harness->Step(1);
+                    const std::string start = std::string(kind) + " level " + std::to_string(level + 1) + " jump " +
+                                              std::to_string(jump + 1) + (coordinator.currentJumpSettings().jumpType == CharacterJumpType::FromHands ? " on the hands" : "") +
+                                              (coordinator.characterSettings().lookDirection == LookDirection::Front ? ", facing front" : "");
+                    CheckWindUp(coordinator, *camera, start);
+                }
+            }
+        }
+    }
+
+    void CheckWindUp(GameLevelCoordinator& coordinator, const Camera& camera, const std::string& start) {
+        Character& character = *coordinator.character();
+        Object& figure = *character.gameObject();
+        UITestInput::Press(harness->runtime(), PagePlayer::JUMP_BUTTON);
+        for (int frame = 0; frame < WIND_UP_FRAMES && character.jumpState() == JumpState::Prepare; ++frame) {
+            for (const ScreenShape& shape : SCREEN_SHAPES) {
+                Framing f = Frame(camera, shape.aspect, figure);
+                EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << " of the wind-up: "
+                                           << f.where << " is " << (f.inset < 0 ? "off" : "at the edge of")
+                                           << " the screen (" << f.inset << ")";
+                if (f.inset <= MARGIN) {
+                    UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
+                    return;
+                }
+            }
+            harness->Step(1);
+        }
+        UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
+    }
+
+    std::unique_ptr<Harness> harness;
+};
+
+}  // namespace
+
+TEST_F(CameraFraming, EveryClassicStartShowsTheWholeCharacter) {
+    CheckEveryStart(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic");
+}
+
+TEST_F(CameraFraming, EveryFreedomStartShowsTheWholeCharacter) {
+    CheckEveryStart(GameMode::Freedom, static_cast<int>(GameDatabase::gameLevelsFreedom().size()), "freedom");
+}
