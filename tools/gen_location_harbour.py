@@ -463,10 +463,14 @@ def boat_lane(x_min, x_max):
     return node("BoatLane", comps=[manager], children=[fishing_boat("Boat", M["boat_paints"][0])])
 
 
-# The two moles closing the bay, each with a lighthouse at its head: x of the head, z, tower height and
-# the colour of its bands. The harbour mouth lies between them.
-LIGHTHOUSES = [("West", 130.0, 150.0, 24.0, (0.78, 0.16, 0.12, 1), -1),
-               ("East", 600.0, 130.0, 16.0, (0.18, 0.5, 0.3, 1), 1)]
+# The two moles closing the bay, each with a lighthouse at its head: x of the head, z, tower height, the
+# colour of its bands, the side of the shore its mole runs to, and where in its turn its beams start (so
+# the two lights do not sweep in step). The harbour mouth lies between them.
+LIGHTHOUSES = [("West", 130.0, 150.0, 24.0, (0.78, 0.16, 0.12, 1), -1, 0.0),
+               ("East", 600.0, 130.0, 16.0, (0.18, 0.5, 0.3, 1), 1, 115.0)]
+# Seconds a lighthouse's beams take for one turn round the tower: a slow sweep, not a flashing signal.
+BEAM_TURN_SECONDS = 18.0
+BEAM_CONTROLLER = "animation/location_harbour/lighthouse_beams.controller.json"
 PIER_X = 160.0
 
 
@@ -477,9 +481,20 @@ def water_streak(name, x, z, width, length):
         "color": [1.0, 0.85, 0.5, 0.55], "sortingOrder": 4}])
 
 
-def mole_and_lighthouse(name, head_x, z, height, band, side, x_min, x_max):
+def beam_controller():
+    """The lighthouse beams' turn: one looping state that turns the beams' pivot once round the vertical
+    axis (a key pair 0 -> 360 is a full turn), in game time, so slow motion slows it too."""
+    return {"parameters": [], "defaultState": "Turn", "states": [{
+        "name": "Turn", "loop": True,
+        "clip": {"length": BEAM_TURN_SECONDS, "tracks": [{
+            "path": "", "property": "localRotation",
+            "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": BEAM_TURN_SECONDS, "value": [0, 360, 0]}]}]}}]}
+
+
+def mole_and_lighthouse(name, head_x, z, height, band, side, phase, x_min, x_max):
     """A rock mole from the shore (to the left when `side` is -1) out to its head, and the banded
-    lighthouse there; by night its lamp glows, throws beams across the sky and shines on the water."""
+    lighthouse there; by night its lamp glows, throws two beams that turn round the tower, and shines
+    on the water."""
     x_end = x_min - 300 if side < 0 else x_max + 300
     x0, x1 = sorted((x_end, head_x))
     kids = [tbox("Mole", ((x0 + x1) / 2, WATER_Y + 1.2, z), (x1 - x0, 3.0, 8.0), M["rock"])]
@@ -509,22 +524,28 @@ def mole_and_lighthouse(name, head_x, z, height, band, side, x_min, x_max):
         "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/glow.png", "size": [16, 16],
         "color": [1.0, 0.95, 0.75, 1], "sortingOrder": 6}]))
     h.night_lights.append(water_streak(name + "LighthouseReflection", head_x, z - 30, 5, 50))
+    beams = []
     for k, ang in enumerate((8, 172)):
-        # The beam sprite's bright end is its left edge: shift it so that end sits on the lamp.
+        # The beam sprite's bright end is its left edge: shift it so that end sits on the pivot.
         rad = math.radians(ang)
         length_b = 120
-        h.night_lights.append(node(f"{name}LighthouseBeam{k + 1}", (lamp[0] + math.cos(rad) * length_b / 2,
-                                                                   lamp[1] + math.sin(rad) * length_b / 2, lamp[2] - 0.1),
-                                   (0, 0, ang), comps=[{
-                                       "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/beam.png",
-                                       "size": [length_b, 14], "color": [1.0, 0.95, 0.75, 0.75],
-                                       "sortingOrder": 6}]))
+        beams.append(node(f"{name}LighthouseBeam{k + 1}", (math.cos(rad) * length_b / 2, math.sin(rad) * length_b / 2, 0),
+                          (0, 0, ang), comps=[{
+                              "type": "SpriteRenderer", "sprite": f"{HARBOUR_SPRITES}/beam.png",
+                              "size": [length_b, 14], "color": [1.0, 0.95, 0.75, 0.75], "sortingOrder": 6}]))
+    # The beams turn round the lantern's axis; the pivot's parent holds where in the turn they start. Not
+    # static: the night lights are scenery merged at load, and this part moves every frame.
+    sweep = node(name + "LighthouseSweep", comps=[{"type": "Animator", "controller": BEAM_CONTROLLER}], children=beams)
+    pivot = node(name + "LighthouseBeams", (head_x, top + 1.6, z), (0, phase, 0), children=[sweep])
+    pivot["static"] = False
+    h.night_lights.append(pivot)
     return node(name + "Mole", children=kids)
 
 
 def moles(x_min, x_max):
-    return node("Moles", children=[mole_and_lighthouse(n, x, z, hgt, band, side, x_min, x_max)
-                                   for n, x, z, hgt, band, side in LIGHTHOUSES])
+    h.write_json(BEAM_CONTROLLER, beam_controller())
+    return node("Moles", children=[mole_and_lighthouse(n, x, z, hgt, band, side, phase, x_min, x_max)
+                                   for n, x, z, hgt, band, side, phase in LIGHTHOUSES])
 
 
 def terminal(x_min, x_max):
