@@ -94,7 +94,7 @@ def block(name, x0, x1, top, wall, shop=True, props=True):
         colour = R.choice(AWNINGS)
         parts += [
             cbox("ShopWindow", (0, 1.5, front - 0.04), (w - 2.4, 2.2, 0.04), h.GLASS, shadows=False),
-            cbox("Awning", (0, 2.9, front - 0.6), (w - 1.8, 0.12, 1.2), colour, rot=(-12, 0, 0)),
+            scbox("Awning", (0, 2.9, front - 0.6), (w - 1.8, 0.12, 1.2), colour, rot=(-12, 0, 0)),
             cbox("Sign", (0, 3.4, front - 0.05), (w - 3, 0.5, 0.06), (0.95, 0.93, 0.88, 1), shadows=False),
         ]
         h.night_lights.append(node(name + "ShopLight", (cx, 1.5, cz + front - 0.07),

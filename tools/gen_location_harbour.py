@@ -203,7 +203,7 @@ def shed(name, x0, x1, top):
     kids = [
         tbox("Walls", (0, (top - 0.3) / 2, 0), (w - 0.1, top - 0.3, d - 0.1), M["shed"]),
         tbox("Roof", (0, top - 0.15, 0), (w, 0.3, d), M["shed_roof"]),
-        cbox("Gutter", (0, top - 0.35, front - 0.05), (w + 0.1, 0.14, 0.12), STEEL),
+        scbox("Gutter", (0, top - 0.35, front - 0.05), (w + 0.1, 0.14, 0.12), STEEL),
         cbox("Door", (0, min(2.3, top * 0.3), front - 0.03), (min(3.6, w - 2), min(4.6, top * 0.6), 0.04),
              (0.5, 0.52, 0.55, 1), shadows=False),
     ]
@@ -234,9 +234,9 @@ def steel_tower(name, x0, x1, top):
     length = math.hypot(span_x, sh)
     for s in range(sections):
         for z in (-d / 2 + 0.2, d / 2 - 0.2):
-            kids.append(cbox(f"{name}Brace{s + 1}{'FB'[z > 0]}", (cx, s * sh + sh / 2, z), (length, 0.1, 0.1), CRANE,
-                             rot=(0, 0, ang if s % 2 else -ang)))
-        kids.append(cbox(f"{name}Ring{s + 1}", (cx, (s + 1) * sh - 0.3, -d / 2 + 0.2), (w, 0.12, 0.12), CRANE))
+            kids.append(scbox(f"{name}Brace{s + 1}{'FB'[z > 0]}", (cx, s * sh + sh / 2, z), (length, 0.1, 0.1), CRANE,
+                              rot=(0, 0, ang if s % 2 else -ang)))
+        kids.append(scbox(f"{name}Ring{s + 1}", (cx, (s + 1) * sh - 0.3, -d / 2 + 0.2), (w, 0.12, 0.12), CRANE))
     kids.append(stbox(name + "RailBack", (cx, top + 1.0, d / 2 - 0.05), (w, 0.08, 0.08), M["wood_dark"]))
     for px in (x0 + 0.1, x1 - 0.1):
         kids.append(scbox(f"{name}RailPost{'LR'[px > cx]}", (px, top + 0.5, d / 2 - 0.05), (0.1, 1.0, 0.1), CRANE))

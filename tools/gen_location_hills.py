@@ -1138,7 +1138,9 @@ def build():
                          far=(f"{SPRITES}/mountains_day.png", (90, 680), (2800, 350), DAY["mountains"])),
         clouds(),
         node("DayObjects", children=[laundry("Laundry", -21, 7.5), laundry("Laundry2", 184, 8)]),
-        node("Ground", (150, -1, -5), tag=LANDABLE, layer=LEVEL_LAYER, comps=[collider((520, 2, 90))],
+        # As wide as the meadow it carries: the last levels' course reaches past x = 500, and a body that
+        # fell there went on falling through the grass.
+        node("Ground", (150, -1, -5), tag=LANDABLE, layer=LEVEL_LAYER, comps=[collider((1300, 2, 110))],
              children=[node("Meadow", (0, 1, 0), comps=[renderer(M["grass"], box_mesh(1300, 0.01, 110))])]),
         node("Hills", comps=[renderer(M["hill_grass"], terrain())]),
         course,
