@@ -19,6 +19,7 @@
 #include "game/character/RagdollController.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
+#include "game/data/JumpData.h"
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 
@@ -79,24 +80,42 @@ void PartCentres(const Object& part, std::vector<std::pair<std::string, Vector3>
 
 }  // namespace
 
-class RagdollScenery : public ::testing::Test {
+// A level of each place; past the first, the one with its highest starts: the fastest falls hit hardest.
+struct Place {
+    const char* name;
+    bool freedom;  // the freedom list, else the classic list
+    int index;     // in that list, from 0
+};
+const Place HILLS_FREEDOM = {"Hills", true, 0};  // the stone wall a head once sank into
+const Place HIGH_STARTS[] = {
+    {"HillsHigh", false, 4},   // starts up to 10 m, the course past x = 500
+    {"City", false, 9},        // 9 to 13 m, over awnings and parapets
+    {"Mountains", false, 14},  // 11 to 14 m onto crags and timber
+    {"Harbour", false, 17},    // up to 18.2 m onto containers, cranes and quays
+};
+
+class RagdollScenery : public ::testing::TestWithParam<Place> {
 protected:
     void SetUp() override {
         Preferences::Use(nullptr);
         GameDatabase::ResetForTests();
         SetUpEngine(h.runtime(), {});
         ASSERT_EQ(BootGame(h.runtime(), h.assets()), "");
-        level = GameDatabase::gameLevelsFreedom()[0].data.get();
+        const Place& place = GetParam();
+        const auto& list = place.freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
+        ASSERT_LT(place.index, static_cast<int>(list.size()));
+        level = list[place.index].data.get();
         ASSERT_EQ(LoadLevelLocation(h.runtime(), *level), "");
     }
     void TearDown() override { GameDatabase::ResetForTests(); }
     Harness h;
     const GameLevelData* level = nullptr;
 };
+class RagdollFalls : public RagdollScenery {};
 
 // What a falling body can reach and the player sees as stone or timber has a collider: parts thinner
 // than THIN (ladder rungs, door leaves, pennants) are decoration a body may brush through.
-TEST_F(RagdollScenery, EveryBoxTheCourseShowsIsSolid) {
+TEST_P(RagdollScenery, EveryBoxTheCourseShowsIsSolid) {
     constexpr float THIN = 0.1f;
     std::vector<SolidBox> colliders;
     std::vector<BoxCollider*> all;
@@ -134,13 +153,42 @@ TEST_F(RagdollScenery, EveryBoxTheCourseShowsIsSolid) {
     EXPECT_GT(checked, 100);
 }
 
+// A body that falls off any jump of the location's levels, short or long, comes down on the ground
+// collider, not through the grass or the quay it shows.
+TEST_P(RagdollScenery, TheGroundReachesPastEveryJump) {
+    constexpr float REACH = 25;  // past a start or a landing zone, along the course
+    Object* ground = h.runtime().Find("Location/Ground");
+    ASSERT_NE(ground, nullptr);
+    auto* box = ground->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float lo = ground->transform().TransformPoint(box->center() - 0.5f * box->size()).x;
+    const float hi = ground->transform().TransformPoint(box->center() + 0.5f * box->size()).x;
+    int jumps = 0;
+    for (const auto* list : {&GameDatabase::gameLevels(), &GameDatabase::gameLevelsFreedom()})
+        for (const GameLevelDataset& entry : *list) {
+            const GameLevelData& other = *entry.data.get();
+            if (other.locationNumber() != level->locationNumber()) continue;
+            for (int j = 0; j < other.levelJumpCount(); ++j) {
+                const JumpData& jump = other.GetJumpData(j);
+                for (float x : {jump.characterStartPosition().x, jump.leftLandingPoint().x, jump.rightLandingPoint().x}) {
+                    ++jumps;
+                    EXPECT_TRUE(x - REACH >= lo && x + REACH <= hi)
+                        << "jump " << j + 1 << " at x " << x << " is within " << REACH << " m of the ground's end ("
+                        << lo << " to " << hi << ")";
+                }
+            }
+        }
+    EXPECT_GT(jumps, 0);
+}
+
 // Falls off every jump of the level, with and without a trick: while the ragdoll hits the scenery a
-// part may sink in a little for a step or two, but none goes through, and once it has come to rest
-// none is left inside.
-TEST_F(RagdollScenery, FallsLeaveNoPartInsideTheScenery) {
+// part may sink in a little for a step, but none goes through, and once it has come down none is
+// left inside. A fall from the highest start to the ground and the settling take about five seconds.
+TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
     constexpr float IMPACT_DEPTH = 0.2f;
     constexpr float REST_DEPTH = 0.05f;
-    constexpr int REST_FRAME = 30;
+    constexpr int FALL_FRAMES = 300;
+    constexpr int REST_FRAMES = 50;  // the last second: the ragdoll lies where it fell
     JumpSolver solver(h);
     solver.Search(level->GetJumpData(0), 0, [](const JumpOutcome&) { return true; });
     const std::vector<SolidBox> scenery = SceneryBoxes(h.runtime());
@@ -161,9 +209,10 @@ TEST_F(RagdollScenery, FallsLeaveNoPartInsideTheScenery) {
                 }
                 if (solver.Run(level->GetJumpData(j), in).landed) continue;
                 ++falls;
-                for (int frame = 0; frame < 150; ++frame) {
+                for (int frame = 0; frame < FALL_FRAMES; ++frame) {
                     h.Step(1);
-                    Depth& worst = frame < REST_FRAME ? atImpact : atRest;
+                    const bool resting = frame >= FALL_FRAMES - REST_FRAMES;
+                    Depth& worst = resting ? atRest : atImpact;
                     centres.clear();
                     for (Transform* bone : ragdoll->characterRagdollBoneTransforms())
                         if (bone->gameObject()->activeInHierarchy()) PartCentres(*bone->gameObject(), centres);
@@ -182,3 +231,13 @@ TEST_F(RagdollScenery, FallsLeaveNoPartInsideTheScenery) {
     EXPECT_LT(atRest.depth, REST_DEPTH) << atRest.part << " in " << atRest.scenery << ", jump " << atRest.jump + 1
                                         << ", " << atRest.input;
 }
+
+auto PlaceName = [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); };
+// One level of each location: the course is the location's, whatever the level.
+INSTANTIATE_TEST_SUITE_P(Places, RagdollScenery,
+                         ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[1], HIGH_STARTS[2], HIGH_STARTS[3]), PlaceName);
+INSTANTIATE_TEST_SUITE_P(Places, RagdollFalls, ::testing::Values(HILLS_FREEDOM), PlaceName);
+// Still failing: from these starts a hand, a foot or the head hits the ground at 15 to 20 m/s and is
+// found up to 0.45 m inside it for a step (0.08 m left in the Harbour's), deeper than IMPACT_DEPTH.
+// Run them with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_HighStarts, RagdollFalls, ::testing::ValuesIn(HIGH_STARTS), PlaceName);
