@@ -11,6 +11,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/audio/ClipFactory.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/DesktopPlatform.h"
@@ -97,6 +98,7 @@ std::string ApplyStartShortcut(Runtime& rt, const AppOptions& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartupTrace::Begin();
     std::vector<std::string> args(argv + 1, argv + argc);
     AppOptions opt;
     std::string err = ParseAppOptions(args, opt);
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto prefs = SqlitePreferenceStore::Open(dataDir);
+    StartupTrace::Mark("preference store open");
     BestJumpArchive::SetDirectory((dataDir / "replays").string());
     Preferences::Use(prefs.store.get());
     ConfigureSound(opt.soundFont, dataDir);
@@ -139,6 +142,7 @@ int main(int argc, char** argv) {
         TextureCache::SetDirectory(dataDir / "cache/textures");
         GlProgram::SetCacheDirectory(dataDir / "cache/shaders");
     }
+    StartupTrace::Mark("sound, scores and caches set up");
 
     AssetDatabase assets(opt.contentDir.empty() ? std::string(SALTO_CONTENT_DIR) : opt.contentDir);
     AssetDatabase::SetCurrent(&assets);
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
         }
         setup.window.minAspectRatio = SettingsManager::NARROWEST_SCREEN_ASPECT;
         EngineSetupResult engine = SetUpEngine(rt, setup);
+        StartupTrace::Mark("engine set up");
         if (!engine.error.empty()) {
             std::fprintf(stderr, "salto: %s\n", engine.error.c_str());
             Preferences::Use(nullptr);
@@ -169,6 +174,7 @@ int main(int argc, char** argv) {
             Preferences::Use(nullptr);
             return 1;
         }
+        StartupTrace::Mark("content and start scene loaded");
         if (!opt.dayTime.empty()) GameDatabase::ChangeCurrentDayTime(opt.dayTime == "night" ? DayTime::Night : DayTime::Day);
         if (!opt.detail.empty()) SettingsManager::SetHighDetailOnState(opt.detail == "high");
         err = ApplyStartShortcut(rt, opt);
@@ -196,7 +202,10 @@ int main(int argc, char** argv) {
             }
         } else {
             int n = opt.frames > 0 ? opt.frames : HEADLESS_DEFAULT_FRAMES;
-            for (; frames < n && !rt.quitRequested(); ++frames) rt.Frame(HEADLESS_FRAME_TIME);
+            for (; frames < n && !rt.quitRequested(); ++frames) {
+                rt.Frame(HEADLESS_FRAME_TIME);
+                if (frames == 0) StartupTrace::Finish("first frame done");
+            }
         }
         PrintSummary(rt, frames, level);
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/Component.h"
+#include "engine/core/StartupTrace.h"
 
 namespace salto {
 
@@ -200,6 +201,7 @@ void Runtime::Frame(double realDelta) {
     for (auto& s : _systems) s.system->Animate(Time::_deltaTime);
 
     RunHook(_lateList, &Component::LateUpdate, Component::HOOK_LATE_UPDATE);
+    StartupTrace::Mark("frame updated");
 
     for (auto& s : _systems) s.system->Render(Time::_interpolation);
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/KeyboardShortcut.h"
 #include "engine/render/Renderer.h"
@@ -121,6 +122,7 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     if (unset("SDL_VIDEODRIVER") && unset("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(NO_DISPLAY_MESSAGE);
     _videoInit = true;
+    StartupTrace::Mark("video subsystem up");
     // SDL falls back to an invisible offscreen screen when there is no display; that is only wanted
     // when asked for by name (tests, screenshots on servers).
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -151,6 +153,7 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     if (options.x != WindowOptions::CENTERED && !OnSomeDisplay(x, y, w, h)) x = y = SDL_WINDOWPOS_CENTERED;
     _window = SDL_CreateWindow(options.title.c_str(), x, y, w, h, flags);
     if (!_window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    StartupTrace::Mark("window created");
     RememberWindowedPlacement();
     if (options.fullscreen) {
         // The place to go back to is the one asked for, not the desktop the window now covers.
@@ -166,10 +169,12 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
     SDL_GL_MakeCurrent(_window, static_cast<SDL_GLContext>(_context));
     UpdateScreenSize();
     ApplyVSync();
+    StartupTrace::Mark("GL context made");
 
     _renderer = _runtime->AddSystem<Renderer>(_runtime);
     std::string why;
     if (!_renderer->Init(&why)) return fail("cannot set up the renderer: " + why);
+    StartupTrace::Mark("renderer set up");
     return true;
 }
 
@@ -489,7 +494,9 @@ void DesktopPlatform::EndFrame() {
         _screenshotPath.clear();
     }
     if (_frameCapture && _renderer) _frameCapture(*_renderer);
+    if (_frames == 1) StartupTrace::Mark("first frame drawn, swapping");
     SDL_GL_SwapWindow(_window);
+    if (_frames == 1) StartupTrace::Finish("first frame presented");
 }
 
 }  // namespace salto

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
@@ -301,6 +302,7 @@ bool Renderer::Init(std::string* error) {
         !_spriteProgram.Build("sprite", spriteVs.c_str(), BLEND_FS, error) ||
         !_cutoutProgram.Build("cutout", spriteVs.c_str(), CUTOUT_FS, error) || !_uiProgram.Build("ui", UI_VS, UI_FS, error))
         return false;
+    StartupTrace::Mark("shader programs ready");
 
     const GlProgram& m = _meshProgram;
     _mu = {m.Uniform("uViewProj"),      m.Uniform("uView"),       m.Uniform("uLightViewProj"),
@@ -568,7 +570,9 @@ void Renderer::EnsureSceneTarget(int width, int height) {
 void Renderer::Render(float interpolation) {
     if (!_ready) return;
     BuildFrame(interpolation);
+    StartupTrace::Mark("frame built");
     SubmitFrame();
+    StartupTrace::Mark("frame submitted");
 }
 
 void Renderer::SubmitFrame() {
