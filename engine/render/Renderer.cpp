@@ -272,11 +272,11 @@ Renderer::~Renderer() {
     glDeleteTextures(1, &_whiteTexture);
     glDeleteSamplers(1, &_clampSampler);
     glDeleteSamplers(1, &_repeatSampler);
-    glDeleteFramebuffers(1, &_shadowFbo);
-    glDeleteTextures(1, &_shadowTexture);
+    if (_shadowFbo) glDeleteFramebuffers(1, &_shadowFbo);
+    if (_shadowTexture) glDeleteTextures(1, &_shadowTexture);
     if (_sceneFbo) {
         glDeleteFramebuffers(1, &_sceneFbo);
-        glDeleteRenderbuffers(1, &_sceneColor);
+        glDeleteTextures(1, &_sceneColor);
         glDeleteRenderbuffers(1, &_sceneDepth);
     }
     glDeleteVertexArrays(1, &_spriteVao);
@@ -345,28 +345,6 @@ bool Renderer::Init(std::string* error) {
     glSamplerParameteri(_repeatSampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glSamplerParameteri(_repeatSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glSamplerParameteri(_repeatSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-
-    glGenTextures(1, &_shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
-        if (error) *error = "the shadow map framebuffer is incomplete";
-        return false;
-    }
 
     auto makeStream = [](GLuint& vao, StreamBuffer& vbo, bool world) {
         glGenVertexArrays(1, &vao);
@@ -548,19 +526,48 @@ GLuint Renderer::FontTexture(const Font& font, int index) {
     return _fontTextures[index];
 }
 
+bool Renderer::EnsureShadowMap() {
+    if (_shadowFbo) return _shadowMapComplete;
+    // Made when shadows are first drawn, not at start: most starts (the logo, default detail) never
+    // draw them, and a 2048² depth map is a large allocation for a software driver.
+    glGenTextures(1, &_shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, _shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_MAP_SIZE, SHADOW_MAP_SIZE, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    _shadowMapComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!_shadowMapComplete) std::fprintf(stderr, "salto: the shadow map framebuffer is incomplete; drawing without shadows\n");
+    return _shadowMapComplete;
+}
+
 void Renderer::EnsureSceneTarget(int width, int height) {
     if (_sceneFbo && _sceneWidth == width && _sceneHeight == height) return;
     if (!_sceneFbo) {
         glGenFramebuffers(1, &_sceneFbo);
-        glGenRenderbuffers(1, &_sceneColor);
+        glGenTextures(1, &_sceneColor);
         glGenRenderbuffers(1, &_sceneDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    // A texture, not a renderbuffer: the UI pass draws it onto the screen as its first quad, with
+    // the program and state it uses anyway (a software driver compiles every new combination).
+    // One level only, so the UI's mipmapping sampler reads it as plain linear filtering.
+    glBindTexture(GL_TEXTURE_2D, _sceneColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _sceneColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _sceneDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     _sceneWidth = width;
@@ -579,39 +586,38 @@ void Renderer::SubmitFrame() {
     _stats.drawCalls = _stats.shadowDraws = _stats.opaqueDraws = _stats.spriteDraws = _stats.uiDraws = 0;
     _stats.bytesUploaded = 0;
     if (_screenWidth <= 0 || _screenHeight <= 0) return;
-    // A screen between bars is drawn offscreen and blitted into place, so the bars stay black
-    // whatever the camera clears to.
-    const bool boxed = _screen.x != 0 || _screen.y != 0 || _drawableWidth != _screenWidth ||
-                       _drawableHeight != _screenHeight;
-    bool scaled = boxed || _renderWidth != _screenWidth || _renderHeight != _screenHeight;
-    if (scaled) EnsureSceneTarget(_renderWidth, _renderHeight);
 
     UploadInstances();
-    if (_light.shadows) DrawShadows();  // also with no casters: the map must not keep old ones
+    if (_light.shadows && EnsureShadowMap()) DrawShadows();  // also with no casters: the map must not keep old ones
 
-    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _sceneFbo : 0);
-    glViewport(0, 0, _renderWidth, _renderHeight);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_boxed || _sceneOffscreen) {
+        // The bars stay black whatever the camera clears to; under the scene target's quad, black
+        // makes its blending a plain copy whatever alpha the scene left.
+        glViewport(0, 0, _drawableWidth, _drawableHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (_sceneOffscreen) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+        glViewport(0, 0, _renderWidth, _renderHeight);
+    } else {
+        glViewport(_screen.x, _screen.y, _screenWidth, _screenHeight);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(_screen.x, _screen.y, _screenWidth, _screenHeight);
+    }
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     if (_hasCamera) {
         DrawOpaque();
         DrawCutoutSprites();
         DrawSprites();
     }
-    if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        if (boxed) {
-            glViewport(0, 0, _drawableWidth, _drawableHeight);
-            glClearColor(0, 0, 0, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
-        glBlitFramebuffer(0, 0, _renderWidth, _renderHeight, _screen.x, _screen.y, _screen.x + _screenWidth,
-                          _screen.y + _screenHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    }
+    // The scene target reaches the window as the UI pass's first quad (BuildUi).
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(_screen.x, _screen.y, _screenWidth, _screenHeight);
     DrawUi();
     glBindVertexArray(0);

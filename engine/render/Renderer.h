@@ -236,6 +236,8 @@ private:
     AtlasPlace SceneSpriteTexture(const Sprite* sprite);
     GLuint FontTexture(const Font& font, int index);
     void EnsureSceneTarget(int width, int height);
+    // Makes the shadow map on first use; false when the driver cannot draw into it.
+    bool EnsureShadowMap();
     void ComputeShadowMatrix(const Camera& camera, float aspect, const Light& light);
 
     void AddItem(const GpuMesh* mesh, const Matrix4& model, const Material* material, bool cast, bool receive,
@@ -288,7 +290,8 @@ private:
     GLuint _whiteTexture = 0;
     GLuint _clampSampler = 0, _repeatSampler = 0;
     GLuint _shadowFbo = 0, _shadowTexture = 0;
-    GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+    bool _shadowMapComplete = false;
+    GLuint _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;  // colour: a texture; depth: a renderbuffer
     int _sceneWidth = 0, _sceneHeight = 0;
     GLuint _spriteVao = 0;
     GLuint _uiVao = 0;
@@ -314,6 +317,8 @@ private:
     int _screenWidth = 0, _screenHeight = 0, _renderWidth = 0, _renderHeight = 0;
     int _drawableWidth = 0, _drawableHeight = 0;
     ScreenPlacement _screen;
+    bool _boxed = false;           // the screen is part of the drawable, between black bars
+    bool _sceneOffscreen = false;  // the scene is drawn at another size than the screen's, then scaled
     std::vector<DrawItem> _opaque;
     std::vector<std::uint32_t> _order;  // scratch: item indices sorted by mesh and texture
     std::vector<InstanceData> _instances;

@@ -82,6 +82,7 @@ void Renderer::BuildFrame(float /*interpolation*/) {
     _screen = Device::screenPlacement();
     _renderWidth = std::max(1, Device::renderWidth());
     _renderHeight = std::max(1, Device::renderHeight());
+    _boxed = _screen.x != 0 || _screen.y != 0 || _drawableWidth != _screenWidth || _drawableHeight != _screenHeight;
     _opaque.clear();
     _instances.clear();
     _opaqueGroups.clear();
@@ -101,6 +102,8 @@ void Renderer::BuildFrame(float /*interpolation*/) {
             break;
         }
     _hasCamera = camera != nullptr;
+    // Without a camera there is only the clear colour, which needs no target of its own.
+    _sceneOffscreen = _hasCamera && (_renderWidth != _screenWidth || _renderHeight != _screenHeight);
     _clearColor = camera ? camera->backgroundColor() : Color(0, 0, 0, 1);
     if (camera) {
         // The screen's shape, not the render target's: a target of another shape is stretched

@@ -24,6 +24,15 @@ void Renderer::BuildUi() {
     _uiItems.clear();
     _uiVertices.clear();
     _uiBatches.clear();
+    if (_sceneOffscreen) {
+        // The scene target, stretched over the whole screen under the canvases. Its rows are bottom
+        // first, as GL drew them, like every picture's.
+        EnsureSceneTarget(_renderWidth, _renderHeight);
+        const float w = static_cast<float>(_screenWidth), h = static_cast<float>(_screenHeight);
+        const Vector2 screen[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        PushUiQuad(screen, uv, 0xffffffffu, _sceneColor);
+    }
     UISystem* ui = _runtime->GetSystem<UISystem>();
     if (!ui) return;
     ui->BuildDrawList(_uiItems);

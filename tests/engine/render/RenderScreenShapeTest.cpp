@@ -62,23 +62,29 @@ TEST_P(RenderScreenShape, TheBallStaysRoundAndBarsFillWhatTheScreenDoesNot) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, SKY);
     RenderSettings::SetAmbientLight(Color(1, 1, 1));
     MakeShape("Ball", MeshShapeKind::Sphere, {1, 1, 1}, {0, 0, 0}, Color(1, 1, 1));
-    // A square render target on a screen of another shape: the stretch must not show.
-    Device::SetRenderResolution(200, 200);
-    Pixels p = Draw();
-    ASSERT_EQ(p.width, shape.width);
-    ASSERT_EQ(p.height, shape.height);
+    // A square render target on a screen of another shape (drawn offscreen, then stretched): the
+    // stretch must not show. At the screen's own size the scene is drawn into the window directly,
+    // and the bars must stay black all the same.
+    const std::pair<int, int> renderSizes[] = {{200, 200}, {s.width, s.height}};
+    for (const auto& [renderWidth, renderHeight] : renderSizes) {
+        SCOPED_TRACE(std::to_string(renderWidth) + "x" + std::to_string(renderHeight));
+        Device::SetRenderResolution(renderWidth, renderHeight);
+        Pixels p = Draw();
+        ASSERT_EQ(p.width, shape.width);
+        ASSERT_EQ(p.height, shape.height);
 
-    Box ball = WhiteBox(p);
-    ASSERT_GT(ball.width(), 10);
-    EXPECT_NEAR(ball.width(), ball.height(), 2) << "the ball is squashed";
-    EXPECT_NEAR((ball.y0 + ball.y1) / 2.0, shape.height / 2.0, 2);
+        Box ball = WhiteBox(p);
+        ASSERT_GT(ball.width(), 10);
+        EXPECT_NEAR(ball.width(), ball.height(), 2) << "the ball is squashed";
+        EXPECT_NEAR((ball.y0 + ball.y1) / 2.0, shape.height / 2.0, 2);
 
-    // Image rows count from the top; the placement from the bottom.
-    const int top = shape.height - (s.y + s.height);
-    EXPECT_EQ(p.Count(0, 0, p.width, top, Black), p.width * top);
-    EXPECT_EQ(p.Count(0, top + s.height, p.width, p.height, Black), p.width * s.y);
-    EXPECT_TRUE(Pixels::Near(p.At(1, top), Pixels::Of(SKY), 2));
-    EXPECT_TRUE(Pixels::Near(p.At(p.width - 2, top + s.height - 1), Pixels::Of(SKY), 2));
+        // Image rows count from the top; the placement from the bottom.
+        const int top = shape.height - (s.y + s.height);
+        EXPECT_EQ(p.Count(0, 0, p.width, top, Black), p.width * top);
+        EXPECT_EQ(p.Count(0, top + s.height, p.width, p.height, Black), p.width * s.y);
+        EXPECT_TRUE(Pixels::Near(p.At(1, top), Pixels::Of(SKY), 2));
+        EXPECT_TRUE(Pixels::Near(p.At(p.width - 2, top + s.height - 1), Pixels::Of(SKY), 2));
+    }
 }
 
 TEST_P(RenderScreenShape, AClickAtTheWindowCentreReachesTheCanvasCentreAndTheBarsHoldNothing) {
