@@ -161,6 +161,8 @@ int main(int argc, char** argv) {
             setup.window.height = Device::screenHeight();
         }
         setup.window.minAspectRatio = SettingsManager::NARROWEST_SCREEN_ASPECT;
+        // The content loads while the GL driver does; the window opens after both.
+        setup.openWindowLater = true;
         EngineSetupResult engine = SetUpEngine(rt, setup);
         StartupTrace::Mark("engine set up");
         if (!engine.error.empty()) {
@@ -183,6 +185,13 @@ int main(int argc, char** argv) {
             Preferences::Use(nullptr);
             return 2;
         }
+        err = FinishEngineSetUp(engine);
+        if (!err.empty()) {
+            std::fprintf(stderr, "salto: %s\n", err.c_str());
+            Preferences::Use(nullptr);
+            return 1;
+        }
+        StartupTrace::Mark("window open (headless: nothing to open)");
         const auto* level = rt.FindComponent<GameLevelCoordinator>();
 
         int frames = 0;

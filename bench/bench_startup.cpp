@@ -6,9 +6,11 @@
 //   BM_Startup/windowed_warm   a data directory the game has started in before (caches filled)
 //   BM_Startup/windowed_cold   a new player: a fresh data directory and an empty driver shader cache
 //   BM_Startup/headless_warm   --headless on a used data directory
-// Counters (ms, per run): before_main (exec and the dynamic loader), to_window (main to the renderer
-// set up), to_content (from there to the start scene loaded), first_frame (from there to presented).
-// Goals: windowed 0.4 s, headless 0.15 s.
+// Counters (ms, per run), the parts of the time in order: before_main (exec and the dynamic loader),
+// to_engine (main to the engine's systems set up: preference store, display connection), to_content
+// (the content database and the start scene loaded, while the GL driver loads), to_window (the rest
+// of the driver's loading, the window, context and renderer), first_frame (to presented).
+// Goals: windowed 0.4 s, headless 0.15 s. SALTO_BENCH_GAME=path times another build of the game.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -51,7 +53,8 @@ Run StartGame(const std::vector<std::string>& args, const std::vector<std::strin
     std::vector<char*> envp, argv;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string binary = SALTO_GAME_BINARY;
+    const char* other = std::getenv("SALTO_BENCH_GAME");
+    std::string binary = other && *other ? other : SALTO_GAME_BINARY;
     argv.push_back(binary.data());
     std::vector<std::string> argsCopy = args;
     for (auto& a : argsCopy) argv.push_back(a.data());
@@ -115,6 +118,8 @@ std::string MakeTempDir() {
     return pattern;
 }
 
+constexpr const char* WINDOW_OPEN = "window open (headless: nothing to open)";
+
 double Mark(const Run& r, const char* what) {
     auto it = r.marks.find(what);
     return it == r.marks.end() ? 0 : it->second;
@@ -150,7 +155,7 @@ void BM_Startup(benchmark::State& state, Kind kind) {
             return;
         }
     }
-    double beforeMain = 0, toWindow = 0, toContent = 0, firstFrame = 0;
+    double beforeMain = 0, toEngine = 0, toContent = 0, toWindow = 0, firstFrame = 0;
     int n = 0;
     for (auto _ : state) {
         std::string dir = warmDir;
@@ -166,19 +171,22 @@ void BM_Startup(benchmark::State& state, Kind kind) {
             break;
         }
         state.SetIterationTime(r.totalMs / 1000.0);
-        const double engine = Mark(r, "engine set up"), content = Mark(r, "content and start scene loaded");
-        beforeMain += Mark(r, "before main");
-        toWindow += engine;
+        const double before = Mark(r, "before main"), engine = Mark(r, "engine set up"),
+                     content = Mark(r, "content and start scene loaded"), window = Mark(r, WINDOW_OPEN);
+        beforeMain += before;
+        toEngine += engine;
         toContent += content - engine;
-        firstFrame += r.totalMs - Mark(r, "before main") - content;
+        toWindow += window - content;
+        firstFrame += r.totalMs - before - window;
         ++n;
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);
     if (n == 0) return;
     state.counters["before_main"] = beforeMain / n;
-    state.counters["to_window"] = toWindow / n;
+    state.counters["to_engine"] = toEngine / n;
     state.counters["to_content"] = toContent / n;
+    state.counters["to_window"] = toWindow / n;
     state.counters["first_frame"] = firstFrame / n;
 }
 

@@ -22,6 +22,11 @@ void AudioSystem::SetListening(bool listening) {
     _mixer.SetRenderOnPlay(!_headless || listening);
 }
 
+void AudioSystem::SetHeadless(bool headless) {
+    _headless = headless;
+    _mixer.SetRenderOnPlay(!_headless || _listening);
+}
+
 void AudioSystem::EndFrame() {
     // The device plays in real time whatever the game's time scale; so does this.
     if (_headless) Advance(Time::unscaledDeltaTime());

@@ -30,6 +30,10 @@ public:
     // audible?"); 0 when not listening.
     float lastPeak() const { return _lastPeak; }
 
+protected:
+    // A device backend that found no device plays on as the headless one.
+    void SetHeadless(bool headless);
+
 private:
     Mixer _mixer;
     bool _headless;

@@ -95,19 +95,25 @@ const std::vector<DesktopPlatform::ControllerBinding>& DesktopPlatform::controll
 }
 
 DesktopPlatform::~DesktopPlatform() {
+    if (_glLoader.joinable()) _glLoader.join();
     for (void* c : _controllers) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
     if (_controllerInit) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(_window);
+    if (_glLoaded) SDL_GL_UnloadLibrary();  // the window held a load of its own
     if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
+    return BeginOpen(options, error) && FinishOpen(error);
+}
+
+bool DesktopPlatform::BeginOpen(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    if (_window) return true;
+    if (_window || _glLoader.joinable()) return true;
     // Touches and the mouse are separate pointers: neither may pose as the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -132,6 +138,28 @@ bool DesktopPlatform::Open(const WindowOptions& options, std::string* error) {
         _videoInit = false;
         return fail(NO_DISPLAY_MESSAGE);
     }
+    _options = options;
+    // SDL would load it inside SDL_CreateWindow; here the main thread is free meanwhile. SDL's
+    // error text is per thread, so the loader keeps its own.
+    _glLoadError.clear();
+    _glLoader = std::thread([this] {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) _glLoadError = SDL_GetError();
+        else _glLoaded = true;
+    });
+    return true;
+}
+
+bool DesktopPlatform::FinishOpen(std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (_window) return true;
+    if (!_glLoader.joinable()) return fail("the window was not begun (BeginOpen)");
+    _glLoader.join();
+    StartupTrace::Mark("GL library loaded");
+    if (!_glLoadError.empty()) return fail("cannot load OpenGL: " + _glLoadError);
+    const WindowOptions& options = _options;
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -10,6 +10,7 @@
 // screenshot and swaps, after vertical sync as the Device sets it.
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,14 @@ public:
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
     // Opens the window and context and adds the Renderer. False with a one-line reason otherwise;
-    // without a display the reason is NO_DISPLAY_MESSAGE.
+    // without a display the reason is NO_DISPLAY_MESSAGE. The same as BeginOpen, then FinishOpen.
     bool Open(const WindowOptions& options, std::string* error);
+    // Open in two halves, so the caller can load content while the GL driver loads: BeginOpen
+    // connects to the display and starts loading the GL library on a thread of its own (a software
+    // driver takes a good part of start-up there); FinishOpen waits for it, then makes the window,
+    // the context and the Renderer. Nothing may call SDL's video functions in between.
+    bool BeginOpen(const WindowOptions& options, std::string* error);
+    bool FinishOpen(std::string* error);
     bool isOpen() const { return _window != nullptr; }
     Renderer* renderer() const { return _renderer; }
 
@@ -115,6 +122,10 @@ private:
     void* _context = nullptr;
     Renderer* _renderer = nullptr;
     bool _videoInit = false;
+    WindowOptions _options;
+    std::thread _glLoader;       // between BeginOpen and FinishOpen
+    std::string _glLoadError;    // written by _glLoader, read after it is joined
+    bool _glLoaded = false;      // likewise
     bool _fullscreen = false;
     float _minAspectRatio = 0;
     bool _paused = false;

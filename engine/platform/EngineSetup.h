@@ -10,17 +10,26 @@ namespace salto {
 
 class Runtime;
 class DesktopPlatform;
+class SdlAudioSystem;
 
 struct EngineSetupOptions {
     bool headless = true;
     WindowOptions window;
+    // The window opens in FinishEngineSetUp instead, so the caller can load content while the GL
+    // driver loads (see DesktopPlatform::BeginOpen) and the audio device opens
+    // (SdlAudioSystem::InstallOpening); the Renderer is added then.
+    bool openWindowLater = false;
 };
 
 struct EngineSetupResult {
     DesktopPlatform* platform = nullptr;  // null when headless
+    SdlAudioSystem* openingAudio = nullptr;  // with openWindowLater: its device opens until FinishEngineSetUp
     std::string error;                    // "" on success
 };
 
 EngineSetupResult SetUpEngine(Runtime& runtime, const EngineSetupOptions& options);
+// After SetUpEngine with openWindowLater: opens the window (nothing to do headless). Returns "" or
+// why it could not.
+std::string FinishEngineSetUp(EngineSetupResult& result);
 
 }  // namespace salto

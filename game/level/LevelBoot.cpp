@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartupTrace.h"
 #include "game/audio/AudioManager.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/GameLevelData.h"
@@ -45,6 +46,7 @@ std::string BootStartUp(Runtime& rt, AssetDatabase& assets) {
         } catch (const std::exception& e) {
             return e.what();
         }
+        StartupTrace::Mark("content database read and checked");
         GameDatabase::Init(data);
     }
     rt.SetSceneList(list->scenes);

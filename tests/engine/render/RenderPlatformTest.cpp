@@ -131,4 +131,37 @@ TEST_F(RenderAudioDevice, ADeviceFeedsTheMixerAndNoDeviceMeansSilentPlay) {
     }
 }
 
+// Opened on a thread while the content loads: the same outcome once FinishOpening has waited for it.
+TEST_F(RenderAudioDevice, ADeviceOpenedMeanwhileFeedsTheMixerOrPlaysSilentlyWithoutOne) {
+    struct Case {
+        const char* driver;
+        bool device;
+    };
+    for (const Case& c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        Runtime rt;
+        ::testing::internal::CaptureStderr();
+        SdlAudioSystem* audio = SdlAudioSystem::InstallOpening(rt);
+        ASSERT_NE(audio, nullptr);
+        EXPECT_EQ(rt.GetSystem<AudioSystem>(), audio) << "in the runtime before the device is open";
+        audio->FinishOpening();
+        audio->FinishOpening();  // once is enough; again does nothing
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(audio->headless(), !c.device);
+        EXPECT_EQ(audio->deviceId() != 0, c.device);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.device ? 0 : 1) << said;
+        if (!c.device) {
+            EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
+        }
+    }
+    // Never finished: the first frame's end waits for the device before anything plays.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Runtime rt;
+    SdlAudioSystem* audio = SdlAudioSystem::InstallOpening(rt);
+    audio->EndFrame();
+    EXPECT_NE(audio->deviceId(), 0u);
+    EXPECT_FALSE(audio->devicePaused());
+}
+
 }  // namespace
