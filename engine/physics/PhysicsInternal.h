@@ -1,6 +1,7 @@
 #pragma once
 // Bullet-side records of the physics layer. Only engine/physics sources include this: nothing above
 // the engine sees a Bullet type.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -48,6 +49,7 @@ struct ColliderRecord {
     bool isBodyShape = false;
     int childIndex = -1;
     btTransform childPose = btTransform::getIdentity();
+    btQuaternion childRotation = btQuaternion::getIdentity();  // childPose's, for the per-step comparison
 
     // A static collider, or a trigger of a body: an object of its own.
     std::unique_ptr<btCollisionObject> object;
@@ -116,6 +118,50 @@ public:
     }
 };
 
+// The dynamics world, with Bullet's per-step walks over every collision object (bounding boxes,
+// kinematic velocities, simulation islands) cut down to the objects that can move: a level holds a
+// couple of hundred static colliders, all asleep, and a handful of moving ones. Each walk still does
+// Bullet's own work to the objects it visits, in the world's array order, so the simulation is the
+// same to the bit.
+//
+// An object is left out when it is static and asleep as it enters the world (how the static
+// colliders are added); nothing wakes such an object in place, so it stays out until it leaves.
+// What the island walks would write to it every step is written once when it is left out.
+class World : public btDiscreteDynamicsWorld {
+public:
+    World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+          btCollisionConfiguration* config);
+
+    // The objects the walks visit, in the world's array order.
+    const std::vector<btCollisionObject*>& moving();
+
+    void addCollisionObject(btCollisionObject* o, int group, int mask) override;
+    void removeCollisionObject(btCollisionObject* o) override;
+    void addRigidBody(btRigidBody* body) override;
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+    void updateAabbs() override;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    std::vector<btCollisionObject*> _moving;
+    bool _movingDirty = true;
+};
+
+// Bullet's island bookkeeping over the world's moving objects only (see World).
+class IslandManager : public btSimulationIslandManager {
+public:
+    explicit IslandManager(World& world) : _world(world) {}
+    void updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) override;
+    void storeIslandActivationState(btCollisionWorld* colWorld) override;
+
+private:
+    World& _world;
+};
+
 // Decides which broadphase pairs exist: not two static objects, not a body with its own triggers,
 // not layers the matrix keeps apart, not two bodies joined with collisions off.
 struct PairFilter : btOverlapFilterCallback {
@@ -182,7 +228,12 @@ struct PhysicsWorld::Impl {
     void Teleport(detail::BodyRecord& b);
     // Brings a dynamic body up to its transform if code moved it since the last step.
     void SyncBodyPose(detail::BodyRecord& b);
-    btTransform ChildPose(const detail::BodyRecord& b, const detail::ColliderRecord& c) const;
+    static void SetChildPose(detail::ColliderRecord& c, const btTransform& pose) {
+        c.childPose = pose;
+        c.childRotation = pose.getRotation();
+    }
+    // Moves a static collider's object after its transform if code moved it.
+    void RefreshStatic(detail::ColliderRecord& c, bool sceneryMayHaveMoved);
     void WriteBack();
     void CollectContacts();
     void Dispatch();
@@ -195,7 +246,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     detail::Solver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    detail::World world{&dispatcher, &broadphase, &solver, &config};
     detail::PairFilter filter;
 
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;  // registration order
@@ -211,6 +262,11 @@ struct PhysicsWorld::Impl {
     std::uint32_t scaleChangesSeen = 0;
     std::uint32_t staticChangesSeen = 0;
     bool refreshedOnce = false;
+    // The static colliders that are not scenery, in registration order: the only ones a step
+    // looks at while the collider set and the static objects stand still. Rebuilt by the next
+    // full look once dirty.
+    std::vector<detail::ColliderRecord*> staticWatch;
+    bool staticWatchDirty = true;
     std::uint32_t layerMasks[LAYER_COUNT];
     std::uint64_t steps = 0;
 

@@ -32,11 +32,12 @@ float DragToDamping(float drag) {
     return 1.0f - std::pow(perStep, 1.0f / Time::FIXED_STEP);
 }
 
-bool Near(const btTransform& a, const btTransform& b) {
+// qb: b's rotation, kept with b rather than taken from its matrix again.
+bool Near(const btTransform& a, const btTransform& b, const btQuaternion& qb) {
     const btVector3 d = a.getOrigin() - b.getOrigin();
     if (std::fabs(d.x()) > POSE_TOLERANCE || std::fabs(d.y()) > POSE_TOLERANCE || std::fabs(d.z()) > POSE_TOLERANCE)
         return false;
-    const btQuaternion qa = a.getRotation(), qb = b.getRotation();
+    const btQuaternion qa = a.getRotation();
     // q and -q are the same rotation.
     float same = std::fabs(qa.x() - qb.x()) + std::fabs(qa.y() - qb.y()) + std::fabs(qa.z() - qb.z()) +
                  std::fabs(qa.w() - qb.w());
@@ -84,17 +85,29 @@ btTransform ColliderWorldPose(const Collider& c) {
     return btTransform(ToBt(t.rotation()), ToBt(t.TransformPoint(c.geometry().center)));
 }
 
+// A body object's rigid frame, read once for all the colliders of the body.
+struct BodyFrame {
+    explicit BodyFrame(const Rigidbody& body)
+        : transform(body.transform()),
+          inverseRotation(glm::inverse(transform->rotation())),
+          position(transform->position()) {}
+    const Transform* transform;
+    Quaternion inverseRotation;
+    Vector3 position;
+};
+
 // Pose of a collider in its body object's rigid frame (before the centre-of-mass shift).
-btTransform PoseInBody(const Rigidbody& body, const Collider& c) {
-    const Transform& bt = *body.transform();
+btTransform PoseInBody(const BodyFrame& body, const Collider& c) {
+    const Transform& bt = *body.transform;
     const Transform& ct = *c.transform();
     const Vector3 center = c.geometry().center;
     if (&bt == &ct) return btTransform(btQuaternion::getIdentity(), ToBt(center * bt.lossyScale()));
-    const Quaternion inv = glm::inverse(bt.rotation());
-    Vector3 p = inv * (ct.TransformPoint(center) - bt.position());
+    const Quaternion& inv = body.inverseRotation;
+    Vector3 p = inv * (ct.TransformPoint(center) - body.position);
     Quaternion q = glm::normalize(inv * ct.rotation());
     return btTransform(ToBt(q), ToBt(p));
 }
+btTransform PoseInBody(const Rigidbody& body, const Collider& c) { return PoseInBody(BodyFrame(body), c); }
 
 Vector3 ColliderScale(const Collider& c) { return c.transform()->lossyScale(); }
 
@@ -128,6 +141,104 @@ btMatrix3x3 FrameBasis(const Vector3& axis, const Vector3& secondary, int primar
 }  // namespace
 
 btTransform detail::RigidPose(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+// ---- world ----
+
+World::World(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+             btCollisionConfiguration* config)
+    : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world made its own manager; ours walks the moving objects only. The world still owns and
+    // frees it (through the virtual destructor).
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(IslandManager), 16)) IslandManager(*this);
+}
+
+void World::addCollisionObject(btCollisionObject* o, int group, int mask) {
+    btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+    _movingDirty = true;
+}
+void World::removeCollisionObject(btCollisionObject* o) {
+    btDiscreteDynamicsWorld::removeCollisionObject(o);
+    _movingDirty = true;
+}
+void World::addRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::addRigidBody(body);
+    _movingDirty = true;
+}
+void World::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    _movingDirty = true;
+}
+void World::removeRigidBody(btRigidBody* body) {
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+    _movingDirty = true;
+}
+
+const std::vector<btCollisionObject*>& World::moving() {
+    if (!_movingDirty) return _moving;
+    _movingDirty = false;
+    _moving.clear();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        if (!(o->isStaticObject() && o->getActivationState() == ISLAND_SLEEPING)) {
+            _moving.push_back(o);
+            continue;
+        }
+        // Where the island walks leave a static object every step.
+        o->setHitFraction(btScalar(1.));
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+    }
+    return _moving;
+}
+
+void World::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
+    for (btCollisionObject* o : moving())
+        if (o->isActive()) updateSingleAabb(o);
+}
+
+void World::saveKinematicState(btScalar timeStep) {
+    // A kinematic body has mass 0, so Bullet files it as static and keeps it off its list of
+    // moving bodies: the walk goes over the moving objects instead.
+    for (btCollisionObject* o : moving()) {
+        btRigidBody* body = btRigidBody::upcast(o);
+        if (body && body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+    }
+}
+
+// Union-find indices count the objects that are neither static nor kinematic, in array order; an
+// element's size field ends up holding its object's array index, which island building reads.
+void IslandManager::updateActivationState(btCollisionWorld* colWorld, btDispatcher* dispatcher) {
+    int index = 0;
+    for (btCollisionObject* o : _world.moving()) {
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(btScalar(1.));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, colWorld);
+}
+
+void IslandManager::storeIslandActivationState(btCollisionWorld*) {
+    int index = 0;
+    for (btCollisionObject* o : _world.moving()) {
+        if (!o->isStaticOrKinematicObject()) {
+            o->setIslandTag(getUnionFind().find(index));
+            getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+            o->setCompanionId(-1);
+            ++index;
+        } else {
+            o->setIslandTag(-1);
+            o->setCompanionId(-2);
+        }
+    }
+}
 
 // ---- pair filter ----
 
@@ -271,6 +382,7 @@ void PhysicsWorld::Impl::Sync() {
     }
     if (!structureDirty) return;
     structureDirty = false;
+    staticWatchDirty = true;  // owners and static objects may change below
     ResolveOwners();
     for (auto& c : colliders)
         if (c->dirty && c->owner) c->owner->membershipDirty = true;
@@ -410,7 +522,7 @@ void PhysicsWorld::Impl::SetComFrame(BodyRecord& b, const btTransform& com) {
     bool moved = false;
     for (ColliderRecord* c : b.members) {
         if (!c->inCompound) continue;
-        c->childPose = inv * PoseInBody(*b.body, *c->collider);
+        SetChildPose(*c, inv * PoseInBody(*b.body, *c->collider));
         b.compound->updateChildTransform(c->childIndex, c->childPose, false);
         moved = true;
     }
@@ -470,7 +582,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyRecord& b) {
         int index = 0;
         for (ColliderRecord* c : b.members) {
             if (c->builtTrigger) continue;
-            c->childPose = inv * PoseInBody(*b.body, *c->collider);
+            SetChildPose(*c, inv * PoseInBody(*b.body, *c->collider));
             cs.addChildShape(c->childPose, c->shape.get());
             c->inCompound = true;
             c->childIndex = index++;
@@ -687,9 +799,6 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b) {
     if (!b.kinematic && b.stamp != b.body->transform()->changeStamp()) Teleport(b);
 }
 
-btTransform PhysicsWorld::Impl::ChildPose(const BodyRecord& b, const ColliderRecord& c) const {
-    return b.com.inverse() * PoseInBody(*b.body, *c.collider);
-}
 
 void PhysicsWorld::Impl::RefreshPoses() {
     const bool scalesMayHaveChanged = !refreshedOnce || Transform::scaleChangeCount() != scaleChangesSeen;
@@ -710,12 +819,14 @@ void PhysicsWorld::Impl::RefreshPoses() {
         }
         bool moved = false;
         bool rescaled = false;
+        const BodyFrame frame(*b.body);
+        const btTransform comInverse = b.com.inverse();
         for (ColliderRecord* c : b.members) {
             if (scalesMayHaveChanged && ColliderScale(*c->collider) != c->builtScale) rescaled = true;
             if (c->inCompound) {
-                btTransform pose = ChildPose(b, *c);
-                if (Near(pose, c->childPose)) continue;
-                c->childPose = pose;
+                btTransform pose = comInverse * PoseInBody(frame, *c->collider);
+                if (Near(pose, c->childPose, c->childRotation)) continue;
+                SetChildPose(*c, pose);
                 b.compound->updateChildTransform(c->childIndex, pose, false);
                 moved = true;
             } else if (c->objectInWorld) {
@@ -725,22 +836,33 @@ void PhysicsWorld::Impl::RefreshPoses() {
         if (moved) b.compound->recalculateLocalAabb();
         if (rescaled) RebuildBody(b);
     }
-    for (auto& up : colliders) {
-        ColliderRecord& c = *up;
-        if (c.owner || !c.objectInWorld || (c.scenery && !sceneryMayHaveMoved)) continue;
-        const Transform& t = *c.collider->transform();
-        c.scenery = t.gameObject()->isStatic();
-        if (t.changeStamp() == c.stamp) continue;
-        if (ColliderScale(*c.collider) != c.builtScale) {
-            BuildStatic(c);
-            continue;
-        }
-        c.object->setWorldTransform(ColliderWorldPose(*c.collider));
-        c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
-        world.updateSingleAabb(c.object.get());
-        CleanPairs(c.object.get());
-        c.stamp = t.changeStamp();
+    // Static colliders: a full look after any change to the collider set or to static objects,
+    // otherwise only the ones that are not scenery. The order is the registration order either way.
+    const bool fullLook = sceneryMayHaveMoved || staticWatchDirty;
+    if (fullLook) {
+        staticWatch.clear();
+        for (auto& up : colliders) RefreshStatic(*up, sceneryMayHaveMoved);
+        staticWatchDirty = false;
+    } else {
+        for (ColliderRecord* c : staticWatch) RefreshStatic(*c, false);
     }
+}
+
+void PhysicsWorld::Impl::RefreshStatic(ColliderRecord& c, bool sceneryMayHaveMoved) {
+    if (c.owner || !c.objectInWorld || (c.scenery && !sceneryMayHaveMoved)) return;
+    const Transform& t = *c.collider->transform();
+    c.scenery = t.gameObject()->isStatic();
+    if (!c.scenery && staticWatchDirty) staticWatch.push_back(&c);
+    if (t.changeStamp() == c.stamp) return;
+    if (ColliderScale(*c.collider) != c.builtScale) {
+        BuildStatic(c);
+        return;
+    }
+    c.object->setWorldTransform(ColliderWorldPose(*c.collider));
+    c.object->setInterpolationWorldTransform(c.object->getWorldTransform());
+    world.updateSingleAabb(c.object.get());
+    CleanPairs(c.object.get());
+    c.stamp = t.changeStamp();
 }
 
 void PhysicsWorld::Impl::WriteBack() {
@@ -1044,6 +1166,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (owner && wasChild) w.RebuildBody(*owner);
     auto it = std::find_if(w.colliders.begin(), w.colliders.end(), [c](auto& p) { return p.get() == c; });
     if (it != w.colliders.end()) w.colliders.erase(it);
+    w.staticWatchDirty = true;
     collider._record = nullptr;
 }
 
