@@ -31,6 +31,24 @@ enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
 
 struct BodyRecord;
 
+// A body's compound shape. Its child tree holds each child's box exactly as the brute-force
+// recalculation over all children would find it, so the union at the tree's root is the same
+// box, read without asking every child again after a few children moved.
+class CompoundShape : public btCompoundShape {
+public:
+    using btCompoundShape::btCompoundShape;
+    void RecalculateLocalAabbFromTree() {
+        const btDbvt* tree = getDynamicAabbTree();
+        if (!tree || !tree->m_root) {
+            recalculateLocalAabb();
+            return;
+        }
+        const btDbvtVolume& v = tree->m_root->volume;
+        m_localAabbMin = btVector3(v.Mins().x(), v.Mins().y(), v.Mins().z());
+        m_localAabbMax = btVector3(v.Maxs().x(), v.Maxs().y(), v.Maxs().z());
+    }
+};
+
 struct ColliderRecord {
     Collider* collider = nullptr;
     std::uint32_t id = 0;          // never reused: keys contact pairs across steps
@@ -63,7 +81,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<CompoundShape> compound;
     // A body whose only solid collider sits on its own object uses that shape directly: compound
     // collision algorithms allocate whenever a pair appears, convex ones come from Bullet's pools.
     ColliderRecord* direct = nullptr;

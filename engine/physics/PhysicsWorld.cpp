@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -526,7 +528,7 @@ void PhysicsWorld::Impl::SetComFrame(BodyRecord& b, const btTransform& com) {
         b.compound->updateChildTransform(c->childIndex, c->childPose, false);
         moved = true;
     }
-    if (moved) b.compound->recalculateLocalAabb();
+    if (moved) b.compound->RecalculateLocalAabbFromTree();
     for (auto& j : joints)
         if (j->a == &b || j->b == &b) {
             j->dirty = true;
@@ -833,7 +835,7 @@ void PhysicsWorld::Impl::RefreshPoses() {
                 c->object->setWorldTransform(ColliderWorldPose(*c->collider));
             }
         }
-        if (moved) b.compound->recalculateLocalAabb();
+        if (moved) b.compound->RecalculateLocalAabbFromTree();
         if (rescaled) RebuildBody(b);
     }
     // Static colliders: a full look after any change to the collider set or to static objects,
@@ -865,6 +867,7 @@ void PhysicsWorld::Impl::RefreshStatic(ColliderRecord& c, bool sceneryMayHaveMov
     c.stamp = t.changeStamp();
 }
 
+namespace { struct P1Hash { unsigned long long h = 1469598103934665603ull; unsigned long long n = 0; void Add(const void* p, size_t k) { auto* c = (const unsigned char*)p; for (size_t i = 0; i < k; ++i) { h ^= c[i]; h *= 1099511628211ull; } } ~P1Hash() { if (getenv("P1HASH")) fprintf(stderr, "P1HASH %016llx over %llu\n", h, n); } } p1hash; }
 void PhysicsWorld::Impl::WriteBack() {
     for (BodyRecord* b : writebackOrder) {
         if (b->kinematic || !b->inWorld) continue;
@@ -876,6 +879,8 @@ void PhysicsWorld::Impl::WriteBack() {
         b->prevRot = b->curRot;
         b->curPos = p;
         b->curRot = q;
+        p1hash.Add(&p, sizeof p); p1hash.Add(&q, sizeof q); ++p1hash.n;
+        { btVector3 v = b->rb->getLinearVelocity(); p1hash.Add(&v, sizeof v); }
     }
     for (auto& b : bodies) b->stamp = b->body->transform()->changeStamp();
 }
@@ -1078,7 +1083,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     auto rec = std::make_unique<BodyRecord>();
     BodyRecord& b = *rec;
     b.body = &body;
-    b.compound = std::make_unique<btCompoundShape>(true, 4);
+    b.compound = std::make_unique<CompoundShape>(true, 4);
     btRigidBody::btRigidBodyConstructionInfo info(body._mass, nullptr, b.compound.get(), btVector3(1, 1, 1));
     info.m_friction = DEFAULT_FRICTION;
     info.m_restitution = 0;

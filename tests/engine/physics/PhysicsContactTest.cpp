@@ -1,4 +1,6 @@
 // Collision-begin and trigger-begin: what is reported, to whom, and how often.
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 using namespace salto;
@@ -167,31 +169,47 @@ TEST_F(PhysicsContactTest, AnimatedChildMovesItsCollider) {
     EXPECT_EQ(body->transform().position(), Vector3(0, 2, 0));
 }
 
-// Physics skips re-reading scales and scenery poses while nothing of the kind changed; a change
-// after steps of standing still must still reach the world.
+// Physics skips re-reading scales and scenery poses while nothing of the kind changed, and looks
+// only at the static colliders that are not scenery; a change after steps of standing still must
+// still reach the world, also for colliders made or removed after those steps.
 TEST_F(PhysicsContactTest, ScaleAndSceneryChangesAfterQuietStepsReachTheWorld) {
-    enum class Change { ChildScale, SceneryLifted };
+    enum class Change { ChildScale, FloorLifted };
     struct Case {
         const char* name;
         Change change;
+        bool floorIsScenery;
+        bool floorMadeAfterQuietSteps;
+        bool otherStaticRemoved;  // after the quiet steps, before the change
         int expectedTouch;
     } cases[] = {
         // The bone box's half height 0.125 (1 + i) first reaches past 2 at i = 16.
-        {"a body's child collider grows", Change::ChildScale, 16},
+        {"a body's child collider grows", Change::ChildScale, true, false, false, 16},
         // The floor's top, at 0.05 i, first rises past the box's bottom at 1.875 at i = 38.
-        {"static scenery is lifted by code", Change::SceneryLifted, 38},
+        {"static scenery is lifted by code", Change::FloorLifted, true, false, false, 38},
+        {"a static collider that is not scenery is lifted", Change::FloorLifted, false, false, false, 38},
+        {"a static collider made after the quiet steps is lifted", Change::FloorLifted, false, true, false, 38},
+        {"a static collider is lifted after another one went", Change::FloorLifted, false, false, true, 38},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runtime = std::make_unique<Runtime>();
         world = runtime->AddSystem<PhysicsWorld>();
-        Object* floor = Floor(0);
-        floor->SetStatic(true);
+        Object* other = Make("Other", Vector3(20, 0, 0));
+        AddBox(other, Vector3(1));
+        auto makeFloor = [&] {
+            Object* floor = Floor(0);
+            floor->SetStatic(c.floorIsScenery);
+            return floor;
+        };
+        Object* floor = c.floorMadeAfterQuietSteps ? nullptr : makeFloor();
         Object* body = Make("Body", Vector3(0, 2, 0));
         Body(body)->SetIsKinematic(true);
         Object* bone = Make("Bone", Vector3(0, 0, 0), body);
         AddBox(bone, Vector3(0.25f));
         auto* log = body->AddComponent<ContactRecorder>();
+        Steps(10);
+        if (!floor) floor = makeFloor();
+        if (c.otherStaticRemoved) other->SetActive(false);
         Steps(10);
         ASSERT_EQ(log->collisions(), 0);
         int touchedAt = -1;
@@ -205,6 +223,28 @@ TEST_F(PhysicsContactTest, ScaleAndSceneryChangesAfterQuietStepsReachTheWorld) {
         }
         EXPECT_EQ(touchedAt, c.expectedTouch);
     }
+}
+
+// Bullet takes a kinematic body's velocity from its move between steps, so what it hits is carried
+// at its speed rather than only pushed out of the way.
+TEST_F(PhysicsContactTest, KinematicBodyHitsWithTheSpeedOfItsMove) {
+    constexpr float SPEED = 3.0f;  // metres per second, moved by code
+    Floor(0);
+    Object* box = Make("Box", Vector3(0, 0.5f, 0));
+    Rigidbody* boxBody = Body(box);
+    AddBox(box, Vector3(1));
+    Object* paddle = Make("Paddle", Vector3(-2, 0.6f, 0));
+    Body(paddle)->SetIsKinematic(true);
+    AddBox(paddle, Vector3(1));
+    Steps(10);
+    float fastest = 0;
+    for (int i = 1; i <= 25; ++i) {
+        paddle->transform().SetPosition(Vector3(-2 + SPEED * Time::FIXED_STEP * static_cast<float>(i), 0.6f, 0));
+        Steps(1);
+        fastest = std::max(fastest, boxBody->velocity().x);
+    }
+    // The paddle reaches the box after about 17 steps.
+    EXPECT_GT(fastest, 0.9f * SPEED);
 }
 
 TEST_F(PhysicsContactTest, LayerMatrixKeepsLayersApart) {
