@@ -184,8 +184,20 @@ void Runtime::Frame(double realDelta) {
 
     RunStarts();
     FrameSplit split = SplitFrame(_accumulator, scaled, Time::FIXED_STEP, Time::MAX_STEPS_PER_FRAME);
+    const double carried = _accumulator;
     _accumulator = split.accumulator;
-    for (int i = 0; i < split.steps; ++i) RunFixedStep();
+    for (int i = 0; i < split.steps; ++i) {
+        RunFixedStep();
+        if (Time::_timeScale == 0) {
+            // A step that stops time (the tutorial's freeze when a timed move is done) stops the rest of
+            // the frame with it: no further steps, and the frame's time ends where its steps did. Run on,
+            // the freeze would land up to a frame late, several steps at a low frame rate.
+            scaled = (i + 1) * static_cast<double>(Time::FIXED_STEP) - carried;
+            _accumulator = 0;
+            split.interpolation = 0;
+            break;
+        }
+    }
     Time::_interpolation = split.interpolation;
 
     Time::_deltaTime = static_cast<float>(scaled);

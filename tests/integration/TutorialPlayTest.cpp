@@ -106,8 +106,9 @@ protected:
     TutorialPage* page = nullptr;
 };
 
-// A player who answers each prompt the frame after it appears, or after a long look at it, at two
-// display rates: every jump lands inside the flags.
+// A player who answers each prompt the frame after it appears, or after a long look at it, at display
+// rates down to a slow machine's 20 frames a second (several fixed steps a frame): every jump lands
+// inside the flags.
 struct FollowCase {
     double frameTime;
     int reactionFrames;
@@ -132,7 +133,8 @@ TEST_P(TutorialFollowingThePrompts, EveryJumpLandsAndTheEndLeavesForTheMenu) {
 
 INSTANTIATE_TEST_SUITE_P(Content, TutorialFollowingThePrompts,
                          ::testing::Values(FollowCase{1.0 / 60.0, 1}, FollowCase{1.0 / 60.0, 40},
-                                           FollowCase{1.0 / 30.0, 1}));
+                                           FollowCase{1.0 / 30.0, 1}, FollowCase{1.0 / 24.0, 1},
+                                           FollowCase{1.0 / 20.0, 1}, FollowCase{1.0 / 20.0, 40}));
 
 TEST_F(TutorialPlay, StartsFrozenFreeOnTheFirstJumpWithTheSkipButtonAndAnEmptyBar) {
     BootTutorial();

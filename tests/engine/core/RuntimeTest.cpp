@@ -123,6 +123,39 @@ TEST_F(Fixture, FixedStepCountsAndDeltaTimeThroughRuntime) {
     }
 }
 
+// A fixed step that sets the time scale to 0 (the tutorial's freeze) stops its frame there: the frame's
+// other steps do not run, its time ends with that step, and nothing is left over to run after the freeze.
+TEST_F(Fixture, AStepThatStopsTimeStopsTheRestOfItsFrame) {
+    Object* o = rt.CreateObject("o");
+    auto* r = o->AddComponent<Recorder>("o");
+    struct Freezer : Component {
+        int steps = 0;
+        void FixedUpdate() override {
+            if (++steps == 2) Time::SetTimeScale(0);
+        }
+    };
+    auto* freezer = o->AddComponent<Freezer>();
+    float frameDelta = -1;
+    r->onUpdate = [&] { frameDelta = Time::deltaTime(); };
+    rt.Frame(0.01);  // a half step carried into the next frame
+    ASSERT_EQ(r->fixedCount, 0);
+    const double before = Time::time();
+    rt.Frame(0.1);  // five steps due; the second freezes
+    EXPECT_EQ(r->fixedCount, 2);
+    EXPECT_NEAR(frameDelta, 0.03f, 1e-6f) << "the half step carried in and the two steps that ran";
+    EXPECT_NEAR(Time::time() - before, 0.03, 1e-9);
+    EXPECT_FLOAT_EQ(Time::interpolation(), 0.0f);
+
+    for (int i = 0; i < 5; ++i) rt.Frame(0.1);
+    EXPECT_EQ(r->fixedCount, 2);
+    Time::SetTimeScale(1);
+    rt.Frame(0.015);  // nothing carried from before the freeze: not yet a whole step
+    EXPECT_EQ(r->fixedCount, 2);
+    rt.Frame(0.015);
+    EXPECT_EQ(r->fixedCount, 3);
+    EXPECT_EQ(freezer->steps, 3);
+}
+
 TEST_F(Fixture, FrameTimeIsClampedToAThirdOfASecond) {
     Object* o = rt.CreateObject("o");
     auto* r = o->AddComponent<Recorder>("o");
