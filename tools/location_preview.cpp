@@ -6,7 +6,8 @@
 //                    [--night] [--no-ui] [--hold SECONDS] [--fly SECONDS] [--wide] [--screen WxH]
 //                    [--car-at X]
 //
-// --all writes one picture per jump of the level (DIR/level<N>_jump<J>.png). --hold presses the jump
+// Levels and jumps count from 1, as in the game's --level and jump_solver. --all writes one picture
+// per jump of the level (DIR/level<N>_jump<J>.png). --hold presses the jump
 // button and waits (wind-up, bar swing); --fly releases it after --hold and waits again in the air.
 // --wide pulls the camera back to show the whole level. --night shows the location's night look, as
 // the player's choice of night does. --car-at X shows the location's road car at x = X, where a drive
@@ -42,9 +43,9 @@ using namespace salto;
 namespace {
 
 struct Options {
-    int level = 0;
+    int level = 1;
     GameMode mode = GameMode::Standard;
-    int jump = 0;
+    int jump = 1;
     bool all = false;
     std::string out = "location_preview.png";
     std::string dir = ".";
@@ -176,13 +177,13 @@ int main(int argc, char** argv) {
         err = BootGame(rt, assets);
         if (!err.empty()) Fail(err);
         GameDatabase::ChangeCurrentDayTime(opt.night ? DayTime::Night : DayTime::Day);
-        LevelBootResult started = StartLevel(rt, opt.level, opt.mode);
+        LevelBootResult started = StartLevel(rt, opt.level - 1, opt.mode);
         if (!started.error.empty()) Fail(started.error);
         rt.Frame(0);
         if (opt.showCar) ShowCar(rt, opt.carX);
 
         const auto& levels = opt.mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
-        const GameLevelData& level = *levels[static_cast<std::size_t>(opt.level)].data;
+        const GameLevelData& level = *levels[static_cast<std::size_t>(opt.level - 1)].data;
         if (opt.noUi)
             if (Object* page = rt.Find("Game/GamePages/GameplayPage")) page->SetActive(false);
 
@@ -190,10 +191,10 @@ int main(int argc, char** argv) {
             for (int j = 0; j < level.levelJumpCount(); ++j)
                 Shoot(rt, *engine.platform, level.GetJumpData(j), opt,
                       opt.dir + "/level" + std::to_string(opt.level) + (opt.mode == GameMode::Freedom ? "f" : "") +
-                          "_jump" + std::to_string(j) + ".png");
+                          "_jump" + std::to_string(j + 1) + ".png");
         } else {
-            if (opt.jump < 0 || opt.jump >= level.levelJumpCount()) Fail("the level has no jump " + std::to_string(opt.jump));
-            Shoot(rt, *engine.platform, level.GetJumpData(opt.jump), opt, opt.out);
+            if (opt.jump < 1 || opt.jump > level.levelJumpCount()) Fail("the level has no jump " + std::to_string(opt.jump));
+            Shoot(rt, *engine.platform, level.GetJumpData(opt.jump - 1), opt, opt.out);
         }
     }
     Preferences::Use(nullptr);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the levels page's location icons, day and night, from the locations themselves: a picture of
-# each location's first jump (location_preview, no interface) cut to the level view's shape.
+# each location's second jump (location_preview, no interface) cut to the level view's shape.
 #   tools/make_location_icons.sh [BUILD_DIR]     (needs a display, or runs itself under xvfb-run;
 #                                                 ImageMagick's convert does the cutting)
 # Writes content/data/icons/<location>_day.png and _night.png.
@@ -14,7 +14,7 @@ RUN=()
 TMP="$(mktemp -d)"
 trap 'rm -rf "$TMP"' EXIT
 # location name = the first classic level in it, its second jump (the first is a standing warm-up)
-LOCATIONS=("hills 0 1" "city 5 1" "mountains 10 1" "harbour 15 1")
+LOCATIONS=("hills 1 2" "city 6 2" "mountains 11 2" "harbour 16 2")
 for entry in "${LOCATIONS[@]}"; do
   read -r name level jump <<<"$entry"
   for look in day night; do

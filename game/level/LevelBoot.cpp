@@ -107,7 +107,8 @@ LevelBootResult StartLevel(Runtime& rt, int levelIndex, GameMode mode) {
     const auto& levels = mode == GameMode::Freedom ? GameDatabase::gameLevelsFreedom() : GameDatabase::gameLevels();
     if (levelIndex < 0 || levelIndex >= static_cast<int>(levels.size())) {
         LevelBootResult result;
-        result.error = "there is no level " + std::to_string(levelIndex) + " (the game has " +
+        // Said as players count levels, from 1.
+        result.error = "there is no level " + std::to_string(levelIndex + 1) + " (the game has " +
                        std::to_string(levels.size()) + ")";
         return result;
     }
