@@ -1,4 +1,6 @@
 // Evaluating a 20-bone humanoid with a blend in progress: goal under 10 us, no allocation.
+// Playing a burst of 26 tinted pieces (shown, moved, turned and faded by their own keys, as the
+// landing effects do), one frame at a time through the whole burst: no allocation.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchAllocations.h"
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/IColorTarget.h"
 #include "engine/core/Runtime.h"
 
 
@@ -77,6 +80,68 @@ void BM_AnimatorHumanoidBlend(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_AnimatorHumanoidBlend);
+
+class Tint : public Component, public IColorTarget {
+public:
+    Color GetColor() const override { return color; }
+    void SetColor(const Color& c) override { color = c; }
+    Color color{1, 1, 1, 1};
+};
+
+constexpr int PIECE_COUNT = 26;
+constexpr float BURST_SECONDS = 1.4f;
+
+// Each piece: shown for the burst, thrown along four keys, spun about two axes, faded out at the end.
+nlohmann::json Burst() {
+    nlohmann::json tracks = nlohmann::json::array();
+    for (int i = 0; i < PIECE_COUNT; ++i) {
+        const std::string path = "Piece" + std::to_string(i);
+        const float f = static_cast<float>(i) / PIECE_COUNT;
+        tracks.push_back({{"path", path}, {"property", "active"},
+                          {"keys", {{{"time", 0}, {"value", true}}, {{"time", BURST_SECONDS}, {"value", false}}}}});
+        tracks.push_back({{"path", path}, {"property", "localPosition"},
+                          {"keys", {{{"time", 0}, {"value", {0, 0, 0}}},
+                                    {{"time", 0.22}, {"value", {f - 0.5f, 1.7f, -0.3f}}},
+                                    {{"time", 0.55}, {"value", {f - 0.4f, 2.0f, -0.4f}}},
+                                    {{"time", BURST_SECONDS}, {"value", {f - 0.3f, 0.8f, -0.45f}}}}}});
+        tracks.push_back({{"path", path}, {"property", "localRotation"},
+                          {"keys", {{{"time", 0}, {"value", {0, 0, 80 * f}}},
+                                    {{"time", BURST_SECONDS}, {"value", {520 * f, 0, 540 - 900 * f}}}}}});
+        tracks.push_back({{"path", path}, {"property", "color"},
+                          {"keys", {{{"time", 0}, {"value", {f, 0.2f, 0.22f, 1}}},
+                                    {{"time", 0.9}, {"value", {f, 0.2f, 0.22f, 1}}},
+                                    {{"time", BURST_SECONDS}, {"value", {f, 0.2f, 0.22f, 0}}}}}});
+    }
+    return {{"length", BURST_SECONDS}, {"tracks", tracks}};
+}
+
+void BM_AnimatorEffectBurst(benchmark::State& state) {
+    Runtime rt;
+    Object* effect = rt.CreateObject("Effect");
+    for (int i = 0; i < PIECE_COUNT; ++i) rt.CreateObject("Piece" + std::to_string(i), effect)->AddComponent<Tint>();
+    auto* animator = effect->AddComponent<Animator>();
+    nlohmann::json controller = {{"states", {{{"name", "Burst"}, {"clip", Burst()}}}}};
+    animator->SetController(AnimatorController::Parse(controller, "bench/burst.json", nullptr));
+    if (!animator->missingTargets().empty()) state.SkipWithError("a piece is missing");
+    constexpr float FRAME = 1.0f / 60;
+    const int framesPerBurst = static_cast<int>(BURST_SECONDS / FRAME);
+    animator->Update(0);
+
+    long before = bench::gAllocations.load();
+    int frame = 0;
+    for (auto _ : state) {
+        if (++frame == framesPerBurst) {
+            frame = 0;
+            animator->Play("Burst");
+        }
+        animator->Update(FRAME);
+        benchmark::DoNotOptimize(effect->transform().children()[0]->localRotation());
+    }
+    long allocations = bench::gAllocations.load() - before;
+    state.counters["allocs_per_eval"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AnimatorEffectBurst);
 
 }  // namespace
 

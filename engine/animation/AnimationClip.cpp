@@ -1,6 +1,8 @@
 #include "engine/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/assets/JsonFields.h"
@@ -106,17 +108,9 @@ const char* AnimatedPropertyName(AnimatedProperty p) {
 }
 
 Vector4 AnimationTrack::Sample(float t) const {
-    const AnimationKey& first = keys.front();
-    const AnimationKey& last = keys.back();
-    if (t <= first.time) return first.value;
-    if (t >= last.time) return last.value;
-    // First key after t; t lies strictly inside (prev.time, next.time].
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
-    const AnimationKey& b = *it;
-    const AnimationKey& a = *(it - 1);
-    if (property == AnimatedProperty::Active) return a.value;
-    float f = (t - a.time) / (b.time - a.time);
-    return a.value + (b.value - a.value) * f;
+    Vector4 v;
+    Sample(t, v);
+    return v;
 }
 
 AnimationClip::AnimationClip(std::string name, std::vector<AnimationTrack> tracks, float length)
@@ -125,6 +119,28 @@ AnimationClip::AnimationClip(std::string name, std::vector<AnimationTrack> track
         _length = 0;
         for (auto& t : _tracks)
             if (!t.keys.empty()) _length = std::max(_length, t.keys.back().time);
+    }
+    Prepare();
+}
+
+void AnimationClip::Prepare() {
+    // Same bits, not merely ==: a still track must give exactly what sampling it would.
+    auto still = [](const AnimationTrack& t) {
+        for (const AnimationKey& k : t.keys)
+            if (!std::isfinite(k.value.x) || !std::isfinite(k.value.y) || !std::isfinite(k.value.z) ||
+                !std::isfinite(k.value.w) || std::memcmp(&k.value, &t.keys.front().value, sizeof k.value) != 0)
+                return false;
+        return true;
+    };
+    _varying.clear();
+    _keyRotations.clear();
+    _keyRotationStart.assign(_tracks.size(), 0);
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        const AnimationTrack& t = _tracks[i];
+        if (t.keys.empty() || !still(t)) _varying.push_back(static_cast<std::uint32_t>(i));
+        if (t.property != AnimatedProperty::LocalRotation) continue;
+        _keyRotationStart[i] = _keyRotations.size();
+        for (const AnimationKey& k : t.keys) _keyRotations.push_back(math::Euler(Vector3(k.value)));
     }
 }
 

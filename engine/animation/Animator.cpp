@@ -156,6 +156,7 @@ void Animator::Bind() {
         const AnimatorBinding& b = bindings[i];
         Transform* t = b.path.empty() ? transform() : transform()->Find(b.path);
         Target& target = _targets[i];
+        target.property = b.property;
         if (t) {
             target.transform = t;
             target.object = t->gameObject();
@@ -169,7 +170,7 @@ void Animator::Bind() {
         }
         bool ok = t && (b.property != AnimatedProperty::Color || target.color);
         if (!ok) {
-            if (!t) target = {};
+            if (!t) target = {.property = b.property};
             std::string what = (b.path.empty() ? std::string(".") : b.path) + " (" + AnimatedPropertyName(b.property) + ")";
             std::fprintf(stderr, "salto: animator '%s': controller '%s' keys %s, which %s\n", gameObject()->path().c_str(),
                          _controller->name().c_str(), what.c_str(),
@@ -192,7 +193,7 @@ void Animator::SampledPose::Reset(std::size_t bindings) {
 
 void Animator::ForgetObject(const Object& object) {
     for (Target& t : _targets)
-        if (t.object == &object) t = {};
+        if (t.object == &object) t = {.property = t.property};
 }
 
 bool Animator::TryTransitions(const std::vector<int>& list, bool anyState) {
@@ -261,29 +262,40 @@ void Animator::Sample(int state, float time, SampledPose& out) {
         t = len;
     }
     if (state == out.state && t == out.time) return;  // the same values as last time
+    // The same state at another time: its still tracks hold what they gave last time, and which
+    // bindings it keys has not changed.
+    const bool again = state == out.state;
     out.state = state;
     out.time = t;
-    std::fill(out.keyed.begin(), out.keyed.end(), std::uint8_t{0});
+    if (!again) std::fill(out.keyed.begin(), out.keyed.end(), std::uint8_t{0});
     if (!s.clip) return;
-    const auto& tracks = s.clip->tracks();
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
+    const AnimationClip& clip = *s.clip;
+    const auto& tracks = clip.tracks();
+    auto sampleTrack = [&](std::size_t i) {
         auto b = static_cast<std::size_t>(s.trackBindings[i]);
-        Vector4 v = tracks[i].Sample(t);
         out.keyed[b] = 1;
-        if (tracks[i].property == AnimatedProperty::LocalRotation) {
-            const Vector3 angles(v);
-            if (angles == out.eulers[b]) continue;  // pose[b] holds this rotation already
-            out.eulers[b] = angles;
-            v = FromQuat(math::Euler(angles));
+        if (tracks[i].property != AnimatedProperty::LocalRotation) {
+            tracks[i].Sample(t, out.pose[b]);
+            return;
         }
-        out.pose[b] = v;
+        Vector4 v;
+        const int key = tracks[i].Sample(t, v);
+        const Vector3 angles(v);
+        if (angles == out.eulers[b]) return;  // pose[b] holds this rotation already
+        out.eulers[b] = angles;
+        out.pose[b] = FromQuat(key >= 0 ? clip.keyRotation(i, key) : math::Euler(angles));
+    };
+    if (again) {
+        for (std::uint32_t i : clip.varyingTracks()) sampleTrack(i);
+    } else {
+        for (std::size_t i = 0; i < tracks.size(); ++i) sampleTrack(i);
     }
 }
 
 Vector4 Animator::ReadCurrent(std::size_t i) const {
     const Target& t = _targets[i];
     if (!t.transform) return Vector4(0);
-    switch (_controller->bindings()[i].property) {
+    switch (t.property) {
         case AnimatedProperty::LocalRotation: return FromQuat(t.transform->localRotation());
         case AnimatedProperty::LocalPosition: return Vector4(t.transform->localPosition(), 0);
         case AnimatedProperty::LocalScale: return Vector4(t.transform->localScale(), 0);
@@ -301,7 +313,7 @@ void Animator::Write(std::size_t i, const Vector4& v) {
     const Target& t = _targets[i];
     if (!t.transform) return;
     // Unchanged values are not written again, so a held pose does not mark transforms as moved.
-    switch (_controller->bindings()[i].property) {
+    switch (t.property) {
         case AnimatedProperty::LocalRotation: {
             Quaternion q = ToQuat(v);
             if (q != t.transform->localRotation()) t.transform->SetLocalRotation(q);
@@ -332,7 +344,6 @@ void Animator::ApplyPose() {
     bool blending = _next >= 0;
     if (blending) Sample(_next, _nextTime, _sampleB);
     float w = blending ? std::min(1.0f, _blendTime / _blendDuration) : 0.0f;
-    const auto& bindings = _controller->bindings();
     for (std::size_t i = 0; i < _targets.size(); ++i) {
         bool a = _sampleA.keyed[i] != 0;
         bool b = blending && _sampleB.keyed[i] != 0;
@@ -343,7 +354,7 @@ void Animator::ApplyPose() {
         }
         const Vector4& from = a ? _sampleA.pose[i] : _blendStart[i];
         const Vector4& to = b ? _sampleB.pose[i] : _blendStart[i];
-        switch (bindings[i].property) {
+        switch (_targets[i].property) {
             case AnimatedProperty::LocalRotation: Write(i, FromQuat(math::Nlerp(ToQuat(from), ToQuat(to), w))); break;
             case AnimatedProperty::Active: Write(i, w < 0.5f ? from : to); break;
             default: Write(i, from + (to - from) * w); break;

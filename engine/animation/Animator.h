@@ -68,6 +68,8 @@ private:
         Transform* transform = nullptr;
         IColorTarget* color = nullptr;
         Object* object = nullptr;
+        // The binding's property, kept here so writing a pose reads nothing of the controller.
+        AnimatedProperty property = AnimatedProperty::LocalRotation;
     };
 
     void ResetState();

@@ -313,6 +313,62 @@ TEST_F(AnimatorTest, HeldStatesStillWriteTheirPoseAndReenteredStatesTheirOwn) {
     EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
 }
 
+// A state sampled again later reads only its moving tracks; the still ones must keep being written
+// over what code did to their targets, with exactly the values a fresh sample gives.
+TEST_F(AnimatorTest, StillTracksOfAMovingStateAreStillWrittenExactly) {
+    nlohmann::json clip = Slide({0, 0, 0}, {4, 0, 0});
+    clip["tracks"].push_back({{"path", "Hips/Spine"}, {"property", "localRotation"},
+                              {"keys", {{{"time", 0}, {"value", {10, 30, 5}}}, {{"time", 0.5}, {"value", {10, 30, 5}}}}}});
+    clip["tracks"].push_back({{"path", "Icon"}, {"property", "color"}, {"keys", {{{"time", 0}, {"value", "#336699"}}}}});
+    animator->SetController(Controller({{"states", {{{"name", "Slide"}, {"clip", clip}}}}}));
+    Transform& spineT = spine->transform();
+    const Quaternion still = glm::normalize(math::Euler(Vector3(10, 30, 5)));
+    const float tintGreen = 0x66 / 255.0f;
+    animator->Update(0.25f);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_TRUE(Near(Hips().localPosition(), {1.0f + static_cast<float>(frame), 0, 0}));
+        EXPECT_EQ(spineT.localRotation(), still);
+        EXPECT_NEAR(probe->color.g, tintGreen, 1e-6f);
+        spineT.SetLocalRotation(Quaternion(1, 0, 0, 0));
+        probe->color = Color(0, 0, 0, 1);
+        animator->Update(0.25f);
+    }
+}
+
+TEST(AnimationTrackTest, SamplingTellsWhichKeyAValueIs) {
+    AnimationTrack move{"", AnimatedProperty::LocalPosition, {{0.5f, Vector4(1, 0, 0, 0)}, {1.5f, Vector4(3, 0, 0, 0)}}};
+    AnimationTrack flag{"", AnimatedProperty::Active,
+                        {{0, Vector4(0)}, {1, Vector4(1, 0, 0, 0)}, {2, Vector4(0)}}};
+    struct Case {
+        const AnimationTrack* track;
+        float time;
+        int key;
+        float x;
+    };
+    const Case cases[] = {
+        {&move, 0.0f, 0, 1},   {&move, 0.5f, 0, 1}, {&move, 1.0f, -1, 2}, {&move, 1.5f, 1, 3},
+        {&move, 9.0f, 1, 3},   {&flag, 0.5f, 0, 0}, {&flag, 1.5f, 1, 1},  {&flag, 2.5f, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << AnimatedPropertyName(c.track->property) << " at " << c.time);
+        Vector4 v(-7);
+        EXPECT_EQ(c.track->Sample(c.time, v), c.key);
+        EXPECT_FLOAT_EQ(v.x, c.x);
+        EXPECT_EQ(v, c.track->Sample(c.time));
+    }
+}
+
+TEST(AnimationClipTest, KnowsItsMovingTracksAndItsKeysAsRotations) {
+    AnimationClip clip("clip", {{"A", AnimatedProperty::LocalRotation, {{0, Vector4(0, 90, 0, 0)}}},
+                                {"A", AnimatedProperty::LocalPosition, {{0, Vector4(1)}, {1, Vector4(1)}}},
+                                {"B", AnimatedProperty::LocalRotation, {{0, Vector4(0)}, {1, Vector4(45, 0, 0, 0)}}},
+                                {"B", AnimatedProperty::LocalPosition, {{0, Vector4(0.0f)}, {1, Vector4(-0.0f)}}}});
+    EXPECT_EQ(clip.varyingTracks(), (std::vector<std::uint32_t>{2, 3})) << "a -0 key is not the same as a 0 key";
+    EXPECT_EQ(clip.keyRotation(0, 0), math::Euler(Vector3(0, 90, 0)));
+    EXPECT_EQ(clip.keyRotation(2, 1), math::Euler(Vector3(45, 0, 0)));
+}
+
 TEST_F(AnimatorTest, SystemRunsAnimatorsAfterUpdateAndBeforeLateUpdate) {
     nlohmann::json clip = Slide({0, 0, 0}, {6, 0, 0});
     clip["tracks"].push_back({{"path", "Hips/Spine"}, {"property", "localScale"}, {"keys", {{{"time", 0}, {"value", {2, 2, 2}}}}}});
