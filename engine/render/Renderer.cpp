@@ -588,7 +588,8 @@ void Renderer::SubmitFrame() {
     if (_screenWidth <= 0 || _screenHeight <= 0) return;
 
     UploadInstances();
-    if (_light.shadows && EnsureShadowMap()) DrawShadows();  // also with no casters: the map must not keep old ones
+    // Also with no casters: the map must not keep old ones.
+    if (_light.shadows && !_sceneHidden && EnsureShadowMap()) DrawShadows();
 
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -605,13 +606,17 @@ void Renderer::SubmitFrame() {
         glViewport(0, 0, _renderWidth, _renderHeight);
     } else {
         glViewport(_screen.x, _screen.y, _screenWidth, _screenHeight);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(_screen.x, _screen.y, _screenWidth, _screenHeight);
+        // Only between bars: a software driver clears a part of the buffer by drawing, the whole
+        // of it at once.
+        if (_boxed) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(_screen.x, _screen.y, _screenWidth, _screenHeight);
+        }
     }
     glClearColor(_clearColor.r, _clearColor.g, _clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    if (_hasCamera) {
+    if (_hasCamera && !_sceneHidden) {
         DrawOpaque();
         DrawCutoutSprites();
         DrawSprites();

@@ -260,6 +260,7 @@ private:
     void FillStaticBatch(StaticBatch& batch, const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices);
     void BuildSprites(const Matrix4& view);
     void BuildUi();
+    bool CoversScreen(const UIDrawItem& item) const;
     void AddImage(const UIDrawItem& item);
     void AddText(const UIDrawItem& item);
     void PushUiQuad(const Vector2 (&screen)[4], const Vector2 (&uv)[4], std::uint32_t color, GLuint texture);
@@ -319,6 +320,7 @@ private:
     ScreenPlacement _screen;
     bool _boxed = false;           // the screen is part of the drawable, between black bars
     bool _sceneOffscreen = false;  // the scene is drawn at another size than the screen's, then scaled
+    bool _sceneHidden = false;     // under an opaque interface rectangle over the whole screen
     std::vector<DrawItem> _opaque;
     std::vector<std::uint32_t> _order;  // scratch: item indices sorted by mesh and texture
     std::vector<InstanceData> _instances;

@@ -20,10 +20,36 @@ std::uint32_t PackPremultiplied(const Color& c) {
 
 }  // namespace
 
+// Whether the item is an opaque plain rectangle over the whole screen (a fade cover fully shown).
+bool Renderer::CoversScreen(const UIDrawItem& item) const {
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!image || image->color().a < 1 || image->fillAmount() < 1) return false;
+    if (image->sprite() && !image->sprite()->path.empty()) return false;  // pictures may hold transparent pixels
+    const glm::mat3& m = item.localToScreen;
+    if (m[0][1] != 0 || m[1][0] != 0) return false;  // turned or sheared
+    const Rect r = image->GetDrawingRect(item.rect);
+    const Vector2 a = item.ToScreen(r.min()), b = item.ToScreen(r.max());
+    return std::min(a.x, b.x) <= 0 && std::min(a.y, b.y) <= 0 && std::max(a.x, b.x) >= static_cast<float>(_screenWidth) &&
+           std::max(a.y, b.y) >= static_cast<float>(_screenHeight);
+}
+
 void Renderer::BuildUi() {
     _uiItems.clear();
     _uiVertices.clear();
     _uiBatches.clear();
+    UISystem* ui = _runtime->GetSystem<UISystem>();
+    if (ui) ui->BuildDrawList(_uiItems);
+    // Nothing under a screen-filling opaque rectangle shows, so neither the scene nor the graphics
+    // below it are drawn, and their pictures are not loaded yet (the first frame is such a cover).
+    std::size_t firstShown = 0;
+    _sceneHidden = false;
+    for (std::size_t i = _uiItems.size(); i-- > 0;)
+        if (CoversScreen(_uiItems[i])) {
+            firstShown = i;
+            _sceneHidden = true;
+            _sceneOffscreen = false;
+            break;
+        }
     if (_sceneOffscreen) {
         // The scene target, stretched over the whole screen under the canvases. Its rows are bottom
         // first, as GL drew them, like every picture's.
@@ -33,10 +59,8 @@ void Renderer::BuildUi() {
         const Vector2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         PushUiQuad(screen, uv, 0xffffffffu, _sceneColor);
     }
-    UISystem* ui = _runtime->GetSystem<UISystem>();
-    if (!ui) return;
-    ui->BuildDrawList(_uiItems);
-    for (const UIDrawItem& item : _uiItems) {
+    for (std::size_t i = firstShown; i < _uiItems.size(); ++i) {
+        const UIDrawItem& item = _uiItems[i];
         if (item.graphic->color().a <= 0) continue;
         if (dynamic_cast<const Image*>(item.graphic)) AddImage(item);
         else if (dynamic_cast<const Text*>(item.graphic)) AddText(item);

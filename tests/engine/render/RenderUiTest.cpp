@@ -141,4 +141,42 @@ TEST_F(RenderUi, AFrameOfSceneSpritesAndTextsAllocatesNothingOnceWarm) {
     EXPECT_EQ(allocations.count(), 0u);
 }
 
+// The fade cover fully shown hides everything: the scene and the graphics under it are not drawn.
+// Anything less (not opaque, not the whole screen) draws them as before.
+TEST_F(RenderUi, AnOpaqueRectangleOverTheWholeScreenHidesTheSceneAndTheGraphicsUnderIt) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0.3f, 0.5f, 0.9f));
+    RenderSettings::SetAmbientLight(Color(1, 1, 1));
+    MakeShape("Box", MeshShapeKind::Box, {1, 1, 1}, {0, 0, 0}, Color(1, 1, 1));
+    Device::SetRenderResolution(WIDTH / 2, HEIGHT / 2);  // drawn offscreen, then scaled, when shown
+    Object* canvas = MakeCanvas();
+    MakeElement("Red", canvas, {0, 0}, {20, 20})->AddComponent<Image>()->SetColor(Color(1, 0, 0));
+    Object* cover = MakeElement("Cover", canvas, {0, 0}, {WIDTH / 2.0f, HEIGHT / 2.0f});
+    Image* coverImage = cover->AddComponent<Image>();
+    struct Case {
+        const char* name;
+        float alpha;
+        Vector2 size;  // canvas units; the whole screen is WIDTH / 2 x HEIGHT / 2
+        bool hides, redShows;
+    };
+    const Case cases[] = {
+        {"opaque over the whole screen", 1, {WIDTH / 2.0f, HEIGHT / 2.0f}, true, false},
+        {"half transparent", 0.5f, {WIDTH / 2.0f, HEIGHT / 2.0f}, false, true},
+        {"opaque over the middle half", 1, {WIDTH / 4.0f, HEIGHT / 2.0f}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        coverImage->SetColor(Color(0, 0, 0, c.alpha));
+        cover->GetComponent<RectTransform>()->SetSizeDelta(c.size);
+        Pixels p = Draw();
+        const Renderer::Stats& s = renderer->stats();
+        EXPECT_EQ(s.opaqueDraws > 0, !c.hides);
+        // The red square and the cover share the white texture, so they draw in one call.
+        EXPECT_EQ(s.uiDraws, c.hides ? 1 : 2) << "the cover alone, or the scene's quad, then the square and the cover";
+        const Rgb centre = p.At(WIDTH / 2, HEIGHT / 2), corner = p.At(2, 2);
+        if (c.hides) EXPECT_EQ(p.Count(0, 0, WIDTH, HEIGHT, Lit), 0) << "only the black cover shows";
+        else EXPECT_GT(corner.b, 100) << "the sky shows through or beside the cover";
+        EXPECT_EQ(centre.r > 100, c.redShows) << "the red square under the cover";
+    }
+}
+
 }  // namespace
