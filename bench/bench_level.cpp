@@ -1,7 +1,7 @@
 // Loading a location scene into a booted game, with a fresh asset database each time, so its meshes,
 // materials and pictures are read from disk (argument: the location's index; goal under 200 ms).
 // A whole classic level simulated headless, played through the gameplay page with the solver's
-// sequences: game seconds simulated per wall second (counter "game_s_per_s"; goal at least 500).
+// sequences: game seconds simulated per wall second (counter "game_s_per_s"; goal at least 3,000).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Harness.h"
