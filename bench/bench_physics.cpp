@@ -2,6 +2,8 @@
 // character's 20-collider compound on an animated skeleton standing on its start platform, an
 // 11-body jointed ragdoll lying on the floor, and 200 static boxes. Goal under 0.25 ms, and no
 // allocation in steady state (counted at malloc, so Bullet's own allocations count too).
+// BM_PhysicsStepRagdollImpact: the same scene at the worst step of a fall, every ragdoll body
+// continuous and thrown at the floor at 20 m/s each step, so every body is swept and slowed each step.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -128,9 +130,11 @@ struct Scene {
     Runtime rt;
     PhysicsWorld* world = rt.AddSystem<PhysicsWorld>();
     std::vector<Transform*> bones;
+    std::vector<Rigidbody*> ragdollBodies;
+    bool impact = false;
     int tick = 0;
 
-    Scene() {
+    explicit Scene(bool impactEveryStep = false) {
         Box(rt, "Floor", Vector3(0, -0.5f, 0), Vector3(60, 1, 60))->SetLayer(9);
         Box(rt, "Platform", Vector3(-8, 0.5f, 0), Vector3(2, 1, 2))->SetLayer(9);
         for (int i = 0; i < 198; ++i) {
@@ -172,6 +176,11 @@ struct Scene {
             Connect(upperArm, spine, Vector3(-0.15f * side, 0, 0), false);
             Connect(lowerArm, upperArm, Vector3(-0.15f * side, 0, 0), true);
         }
+        ragdoll->GetComponentsInChildren<Rigidbody>(ragdollBodies, false);
+        for (Rigidbody* body : ragdollBodies)
+            body->SetCollisionDetectionMode(impactEveryStep ? CollisionDetectionMode::Continuous
+                                                            : CollisionDetectionMode::Discrete);
+        impact = impactEveryStep;
         // Let it fall and settle, and let every buffer reach its working size.
         for (int i = 0; i < 250; ++i) Step();
     }
@@ -183,12 +192,14 @@ struct Scene {
             float a = 8.0f * std::sin(0.05f * static_cast<float>(tick) + static_cast<float>(i));
             bones[i]->SetLocalEulerAngles(Vector3(a, 0, 0.5f * a));
         }
+        if (impact)
+            for (Rigidbody* body : ragdollBodies) body->SetVelocity(Vector3(0, -20, 0));
         world->FixedStep(Time::FIXED_STEP);
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Scene scene;
+void RunSteps(benchmark::State& state, bool impactEveryStep) {
+    Scene scene(impactEveryStep);
     gAllocations = 0;
     gCounting = true;
     for (auto _ : state) scene.Step();
@@ -196,9 +207,14 @@ void BM_PhysicsStep(benchmark::State& state) {
     long allocations = gAllocations.load();
     state.counters["allocations_per_step"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["slowed"] = scene.world->lastSlowed();
     if (allocations > 0) state.SkipWithError("the physics step allocated in steady state");
 }
+
+void BM_PhysicsStep(benchmark::State& state) { RunSteps(state, false); }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_PhysicsStepRagdollImpact(benchmark::State& state) { RunSteps(state, true); }
+BENCHMARK(BM_PhysicsStepRagdollImpact)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -339,8 +339,9 @@ def ragdoll_bone(name):
     obj = {"name": name, "position": local_offset(name), "rotation": rot_of(name), "layer": CHARACTER_LAYER}
     comps = []
     if name in RAGDOLL_MASS:
+        # Continuous: a hand or a head hitting the ground at the speed of a high fall must not sink in.
         comps.append({"type": "Rigidbody", "mass": RAGDOLL_MASS[name], "drag": 0.05, "angularDrag": 0.6,
-                      "isKinematic": True})
+                      "isKinematic": True, "collisionDetectionMode": 1})
     if name in COLLIDERS:
         comps.append(copy.deepcopy(COLLIDERS[name][1]))
     if name in RAGDOLL_JOINT:

@@ -242,6 +242,11 @@ struct PhysicsWorld::Impl {
     void UpdateWritebackOrder();
 
     // Per step.
+    // Before the step: spins above a body's maxAngularVelocity are cut back to it.
+    void LimitSpins();
+    // Continuous detection, before the step: each fast continuous body whose shapes would meet a
+    // static collider on their way through the step is slowed to arrive at it. Returns how many.
+    int SlowBeforeFirstHit(float dt);
     void RefreshPoses();
     void Teleport(detail::BodyRecord& b);
     // Brings a dynamic body up to its transform if code moved it since the last step.
@@ -287,6 +292,7 @@ struct PhysicsWorld::Impl {
     bool staticWatchDirty = true;
     std::uint32_t layerMasks[LAYER_COUNT];
     std::uint64_t steps = 0;
+    int lastSlowed = 0;
 
     // Contact bookkeeping, reused every step.
     std::vector<detail::PointEntry> entries;

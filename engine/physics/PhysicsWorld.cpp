@@ -1015,6 +1015,97 @@ void PhysicsWorld::Impl::Dispatch() {
     dispatching = false;
 }
 
+// ---- stepping ----
+
+void PhysicsWorld::Impl::LimitSpins() {
+    for (auto& b : bodies) {
+        if (b->kinematic) continue;
+        btRigidBody& rb = *b->rb;
+        const float maxW = b->body->maxAngularVelocity();
+        const btVector3 av = rb.getAngularVelocity();
+        if (maxW >= 0 && av.length2() > maxW * maxW) rb.setAngularVelocity(av * (maxW / av.length()));
+    }
+}
+
+namespace {
+
+// The shapes a body sweeps: its compound's children, or its one direct shape.
+int SweptShapeCount(const btCollisionShape& shape) {
+    return shape.isCompound() ? static_cast<const btCompoundShape&>(shape).getNumChildShapes() : 1;
+}
+const btConvexShape* SweptShape(const btCollisionShape& shape, int i, btTransform& local) {
+    local.setIdentity();
+    const btCollisionShape* s = &shape;
+    if (shape.isCompound()) {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        local = compound.getChildTransform(i);
+        s = compound.getChildShape(i);
+    }
+    return s->isConvex() ? static_cast<const btConvexShape*>(s) : nullptr;
+}
+
+// The first static, solid collider a swept shape meets on its way, where the layer matrix lets the
+// body touch it.
+struct FirstStaticHit : btCollisionWorld::ClosestConvexResultCallback {
+    FirstStaticHit(const btBroadphaseProxy* body, const PairFilter& filter)
+        : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), _body(body), _filter(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticObject() || !o->hasContactResponse()) return false;
+        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
+    }
+    const btBroadphaseProxy* _body;
+    const PairFilter& _filter;
+};
+
+}  // namespace
+
+int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
+    int slowed = 0;
+    for (auto& b : bodies) {
+        if (b->kinematic || !b->inWorld || b->body->collisionDetectionMode() != CollisionDetectionMode::Continuous)
+            continue;
+        btRigidBody& rb = *b->rb;
+        if (!rb.getBroadphaseHandle()) continue;
+        const btCollisionShape& shape = *rb.getCollisionShape();
+        btVector3 centre;
+        btScalar radius;
+        shape.getBoundingSphere(centre, radius);
+        // The shape is in the centre-of-mass frame: its farthest point from the centre of mass.
+        const float reach = centre.length() + radius;
+        const btVector3 v = rb.getLinearVelocity() + rb.getGravity() * dt;
+        const btVector3 spin = rb.getAngularVelocity();
+        // A body slower than this is kept out by the step's own contacts.
+        if ((v.length() + spin.length() * reach) * dt <= PhysicsWorld::CONTINUOUS_TRAVEL) continue;
+        const btTransform from = rb.getWorldTransform();
+        btTransform to;
+        btTransformUtil::integrateTransform(from, v, spin, dt, to);
+        btScalar first = 1;
+        btVector3 normal(0, 1, 0);
+        for (int i = 0, n = SweptShapeCount(shape); i < n; ++i) {
+            btTransform local;
+            const btConvexShape* part = SweptShape(shape, i, local);
+            if (!part) continue;
+            FirstStaticHit hit(rb.getBroadphaseHandle(), filter);
+            world.convexSweepTest(part, from * local, to * local, hit, PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH);
+            if (hit.hasHit() && hit.m_closestHitFraction < first) {
+                first = hit.m_closestHitFraction;
+                normal = hit.m_hitNormalWorld;
+            }
+        }
+        if (first >= 1) continue;
+        // The contact, a step early: the body keeps its speed along the surface, and its speed into
+        // it and its spin shrink to what carries it to the hit by the end of the step.
+        btVector3 linear = rb.getLinearVelocity();
+        const float into = linear.dot(normal);
+        if (into < 0) linear -= (1 - first) * into * normal;
+        rb.setLinearVelocity(linear);
+        rb.setAngularVelocity(spin * first);
+        ++slowed;
+    }
+    return slowed;
+}
+
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
@@ -1024,15 +1115,9 @@ void PhysicsWorld::FixedStep(float dt) {
     Impl& w = *_impl;
     w.Sync();
     w.RefreshPoses();
-    for (auto& b : w.bodies) {
-        btRigidBody& rb = *b->rb;
-        if (!b->kinematic) {
-            float maxW = b->body->_maxAngularVelocity;
-            btVector3 av = rb.getAngularVelocity();
-            if (maxW >= 0 && av.length2() > maxW * maxW) rb.setAngularVelocity(av * (maxW / av.length()));
-        }
-        b->velocityBefore = ToGlm(rb.getLinearVelocity());
-    }
+    w.LimitSpins();
+    for (auto& b : w.bodies) b->velocityBefore = ToGlm(b->rb->getLinearVelocity());
+    w.lastSlowed = w.SlowBeforeFirstHit(dt);
     // Exactly one step of exactly dt: no substeps, no motion-state interpolation.
     w.world.stepSimulation(dt, 0, dt);
     ++w.steps;
@@ -1077,6 +1162,8 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 }
 
 std::uint64_t PhysicsWorld::stepCount() const { return _impl->steps; }
+
+int PhysicsWorld::lastSlowed() const { return _impl->lastSlowed; }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     Impl& w = *_impl;

@@ -5,8 +5,11 @@
 // Each fixed step: structural changes are applied (colliders added, removed, switched between trigger
 // and solid; bodies switched kinematic), poses are refreshed (kinematic bodies and compound children
 // from their transforms, dynamic bodies whose transform code moved are teleported), the world steps
-// exactly once by 0.02 s, dynamic poses are written back, and then collision-begin and trigger-begin
-// are dispatched to the components of the objects involved.
+// by 0.02 s, dynamic poses are written back, and then collision-begin and trigger-begin are
+// dispatched to the components of the objects involved. Before the step, a fast body that asks for
+// continuous collision detection (Rigidbody::collisionDetectionMode) is swept along its way through
+// the step; if one of its shapes would meet a static collider, an impulse at that point slows it to
+// arrive there, as the contact would one step later.
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +25,12 @@ class Joint;
 class PhysicsWorld : public EngineSystem {
 public:
     static constexpr int LAYER_COUNT = 32;
+    // A continuous body is swept when a point of it would travel further than this in the step, in
+    // metres; less than that it may sink in before the contact pushes it out.
+    static constexpr float CONTINUOUS_TRAVEL = 0.04f;
+    // How far a swept shape goes into what it meets before it counts as a hit: a shape that rests on
+    // a surface while it moves along it is not stopped by it.
+    static constexpr float CONTINUOUS_ALLOWED_DEPTH = 0.02f;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -41,6 +50,8 @@ public:
     void SetGravity(const Vector3& g);
 
     std::uint64_t stepCount() const;
+    // How many continuous bodies the last step slowed before a hit.
+    int lastSlowed() const;
 
     // Component side (called by Rigidbody, Collider, Joint; not for game code).
     void AddBody(Rigidbody& body);

@@ -30,6 +30,10 @@ void Rigidbody::Reflect(Reflector& r) {
     r.Field("constraints", _constraints);
     r.Check((static_cast<int>(_constraints) & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) == 0, "constraints",
             "has bits other than the freeze flags 2 to 64");
+    r.Field("collisionDetectionMode", _collisionDetectionMode);
+    r.Check(_collisionDetectionMode == CollisionDetectionMode::Discrete ||
+                _collisionDetectionMode == CollisionDetectionMode::Continuous,
+            "collisionDetectionMode", "must be 0 (discrete) or 1 (continuous)");
     r.Field("maxAngularVelocity", _maxAngularVelocity);
     r.Check(_maxAngularVelocity >= 0, "maxAngularVelocity", "must not be negative");
     // Giving a centre of mass or an inertia tensor turns its automatic computation off.

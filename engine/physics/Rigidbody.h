@@ -24,6 +24,14 @@ enum class ForceMode {
 
 enum class RigidbodyInterpolation { None = 0, Interpolate = 1 };
 
+// How a dynamic body meets what it hits at speed. Discrete: one collision test per physics step, so a
+// small fast part may sink into what it hits by up to its travel in that step before it is pushed
+// out. Continuous: before a step in which a point of the body would travel more than
+// PhysicsWorld::CONTINUOUS_TRAVEL, each of its shapes is swept along the way, and if one would meet a
+// static collider, the body is slowed at that point to arrive there. Meant for small fast parts
+// (ragdoll limbs); moving scenery is not swept against.
+enum class CollisionDetectionMode { Discrete = 0, Continuous = 1 };
+
 // Freezes world axes; values combine as bit flags.
 enum class RigidbodyConstraints : int {
     None = 0,
@@ -66,6 +74,8 @@ public:
     void SetInterpolation(RigidbodyInterpolation i);
     RigidbodyConstraints constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints c);
+    CollisionDetectionMode collisionDetectionMode() const { return _collisionDetectionMode; }
+    void SetCollisionDetectionMode(CollisionDetectionMode m) { _collisionDetectionMode = m; }
 
     // Centre of mass in the object's local space; computed from the solid colliders unless set.
     Vector3 centerOfMass() const;
@@ -118,6 +128,7 @@ private:
     bool _isKinematic = false;
     RigidbodyInterpolation _interpolation = RigidbodyInterpolation::None;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    CollisionDetectionMode _collisionDetectionMode = CollisionDetectionMode::Discrete;
     bool _automaticCenterOfMass = true;
     Vector3 _centerOfMass{0};
     bool _automaticInertiaTensor = true;

@@ -91,6 +91,11 @@ protected:
         b->SetCenter(center);
         return b;
     }
+    static SphereCollider* AddSphere(Object* o, float radius) {
+        auto* s = o->AddComponent<SphereCollider>();
+        s->SetRadius(radius);
+        return s;
+    }
     // A static slab whose top face is at y = top.
     Object* Floor(float top = 0, const std::string& name = "Floor") {
         Object* o = Make(name, Vector3(0, top - 0.5f, 0));

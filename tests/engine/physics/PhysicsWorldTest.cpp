@@ -272,6 +272,103 @@ TEST_F(PhysicsWorldTest, SteadyStateStepsAllocateNothing) {
     EXPECT_EQ(counter.count(), 0u);
 }
 
+// A hand-sized box (6 cm thick) thrown flat at a floor at the speed of a high fall: how deep its
+// lowest face gets below the floor's top over the impact, and whether a step slowed it before the hit.
+struct FastDrop {
+    float deepest = 0;
+    int slowed = 0;
+};
+
+class ContinuousDetectionTest : public PhysicsFixture {
+protected:
+    Rigidbody* Hand(CollisionDetectionMode mode, const Vector3& at) {
+        Object* hand = Make("Hand", at);
+        Rigidbody* rb = Body(hand, 0.3f, false);
+        rb->SetCollisionDetectionMode(mode);
+        AddBox(hand, Vector3(0.1f, 0.06f, 0.2f));
+        return rb;
+    }
+    FastDrop Drop(CollisionDetectionMode mode, float speed, const Vector3& offset) {
+        Object* floor = Floor(0);
+        floor->transform().SetPosition(floor->transform().position() + offset);
+        // Starts at a height that puts the impact mid-step, where discrete detection sinks deepest.
+        Rigidbody* rb = Hand(mode, offset + Vector3(0, 0.03f + speed * Time::FIXED_STEP * 2.5f, 0));
+        rb->SetVelocity(Vector3(0, -speed, 0));
+        FastDrop out;
+        for (int i = 0; i < 8; ++i) {
+            Steps(1);
+            out.deepest = std::max(out.deepest, offset.y - (rb->position().y - 0.03f));
+            out.slowed += world->lastSlowed();
+        }
+        return out;
+    }
+};
+
+TEST_F(ContinuousDetectionTest, FastSmallBodyIsSlowedToStopAtTheSurfaceItHits) {
+    struct Case {
+        const char* what;
+        CollisionDetectionMode mode;
+        float speed;
+        float deepestAtLeast, deepestBelow;
+        bool slowed;
+    } cases[] = {
+        // 0.4 m a step: found well inside.
+        {"discrete", CollisionDetectionMode::Discrete, 20, 0.1f, 1.0f, false},
+        {"continuous", CollisionDetectionMode::Continuous, 20, 0, PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH + 0.01f, true},
+        // Slower than CONTINUOUS_TRAVEL a step: the contact alone keeps it out.
+        {"continuous, slow", CollisionDetectionMode::Continuous, 1, 0, 0.02f, false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        const FastDrop d = Drop(c.mode, c.speed, Vector3(x += 50, 0, 0));
+        EXPECT_GE(d.deepest, c.deepestAtLeast) << c.what;
+        EXPECT_LT(d.deepest, c.deepestBelow) << c.what;
+        EXPECT_EQ(d.slowed > 0, c.slowed) << c.what;
+    }
+}
+
+// A fast part grazing the surface it lies on, or flying in the open, goes on unhindered.
+TEST_F(ContinuousDetectionTest, FastBodyAlongASurfaceOrInTheOpenIsNotSlowed) {
+    Floor(0);
+    Rigidbody* sliding = Hand(CollisionDetectionMode::Continuous, Vector3(-15, 0.03f, 0));
+    Rigidbody* flying = Hand(CollisionDetectionMode::Continuous, Vector3(-15, 5, 5));
+    Steps(5);
+    sliding->SetVelocity(Vector3(20, 0, 0));
+    flying->SetVelocity(Vector3(20, 0, 0));
+    const float slidingFrom = sliding->position().x, flyingFrom = flying->position().x;
+    int slowed = 0;
+    for (int i = 0; i < 10; ++i) {
+        Steps(1);
+        slowed += world->lastSlowed();
+    }
+    EXPECT_EQ(slowed, 0);
+    EXPECT_NEAR(flying->position().x - flyingFrom, 20 * 10 * Time::FIXED_STEP, 0.01f);
+    // Friction slows the sliding one a little, no more.
+    EXPECT_GT(sliding->position().x - slidingFrom, 0.8f * 20 * 10 * Time::FIXED_STEP);
+}
+
+// Only what is solid and may touch stops a sweep: a trigger or a layer the matrix keeps apart lets
+// the body through as a discrete one would.
+TEST_F(ContinuousDetectionTest, TriggersAndSeparatedLayersDoNotStopASweep) {
+    Object* trigger = Make("Trigger", Vector3(0, 2, 0));
+    AddBox(trigger, Vector3(4, 0.2f, 4))->SetIsTrigger(true);
+    Object* apart = Make("Apart", Vector3(10, 2, 0));
+    AddBox(apart, Vector3(4, 0.2f, 4));
+    apart->SetLayer(3);
+    world->SetLayerCollision(3, 0, false);
+    int slowed = 0;
+    for (float x : {0.0f, 10.0f}) {
+        Rigidbody* rb = Hand(CollisionDetectionMode::Continuous, Vector3(x, 4, 0));
+        rb->SetVelocity(Vector3(0, -30, 0));
+        for (int i = 0; i < 8; ++i) {
+            Steps(1);
+            slowed += world->lastSlowed();
+        }
+        EXPECT_LT(rb->position().y, 0) << x;
+    }
+    EXPECT_EQ(slowed, 0);
+}
+
 class PhysicsContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
