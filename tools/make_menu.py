@@ -24,7 +24,8 @@ PAGES = [
 CIRCLE_BUTTONS = ["TricksButton", "SkillsButton"]
 
 BAR_HEIGHT = 170
-NAV_BUTTON_SPACING = 170
+# Close enough that the five buttons clear the coin panel on a 4:3 screen (1800 units wide).
+NAV_BUTTON_SPACING = 160
 NAV_BUTTON_SIZE = [150, 130]
 BUTTON_COLOR = [0.16, 0.2, 0.32, 0.92]
 BUTTON_PRESS_COLOR = [1.0, 0.56, 0.16, 1.0]

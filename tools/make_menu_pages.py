@@ -24,7 +24,12 @@ VIEW_SIZE = [330, 230]
 VIEW_COLUMNS = 4
 VIEW_ROWS = 2
 VIEW_SPACING = [380, 270]
-VIEWS_CENTRE_Y = -40
+# Below the two rows along the top: the day/night switch (the bar's rewarded-video button stands at
+# the other end of that row), then the mode buttons, which grow with their words to nearly the width of
+# a 4:3 screen.
+VIEWS_CENTRE_Y = -80
+# The paging arrows stay inside a 4:3 screen (1800 units wide).
+PAGING_X = 825
 
 
 def levels_page():
@@ -65,7 +70,7 @@ def levels_page():
     ], [obj("Gradient", [stretch((6, 6, 6, 6)), image(PANEL, [0, 0, 0, 0], raycast=False)]),
         obj("Label", [stretch(), text("", 48)])])
     mode_panel = obj("ModePanel", [
-        rect([0, -70], [0, 0], (0.5, 1), (0.5, 0.5)),
+        rect([0, -195], [0, 0], (0.5, 1), (0.5, 0.5)),
         {"type": "GameModeSelectionPanel",
          "_standardModeButtonText": {"ref": "ModePanel/ClassicButton/Label"},
          "_freedomModeButtonText": {"ref": "ModePanel/FreedomButton/Label"},
@@ -79,7 +84,7 @@ def levels_page():
          "_activeModeButtonColor": ACTIVE,
          "_inactiveModeButtonColor": INACTIVE},
     ], [mode_button("ClassicButton", -122.6222, 1.0), mode_button("FreedomButton", 122.6222, 0.0)])
-    day_night = obj("DayTime", [rect([-70, -70], [0, 0], (1, 1))], [
+    day_night = obj("DayTime", [rect([195, -70], [0, 0], (0, 1))], [
         obj("DayButton", [rect([-115, 0], [100, 100]), image(ROUND, INACTIVE),
                           *touch("DayTime/DayButton", "GameLevelsPage", "touchDown", "ChangeDayTime", tint=False)],
             [icon("sprites/ui/page_sun.png", 70)]),
@@ -116,8 +121,8 @@ def levels_page():
         mode_panel,
         day_night,
         obj("Views", [rect([0, 0], [0, 0])], [highlight] + views),
-        paging("PrevButton", -870, False, "sprites/ui/icon_prev.png", "left"),
-        paging("NextButton", 870, True, "sprites/ui/icon_next.png", "right"),
+        paging("PrevButton", -PAGING_X, False, "sprites/ui/icon_prev.png", "left"),
+        paging("NextButton", PAGING_X, True, "sprites/ui/icon_next.png", "right"),
         status,
     ])}
 
@@ -127,7 +132,8 @@ def switch(name, y, op, icon_sprite, header_word):
     knob = path + "/Switch/Knob"
     return obj(name, [rect([0, y], [1100, 120], (0.5, 1), (0.5, 0.5)), image(PANEL, DARK, raycast=False)], [
         icon(icon_sprite, 80, (-470, 0), "Icon"),
-        obj("Header", [rect([-420, 0], [560, 100], (0.5, 0.5), (0, 0.5)), text(header_word, 50, alignment="MiddleLeft")]),
+        # Up to the switch: the longest name ("ВЫСОКАЯ ДЕТАЛИЗАЦИЯ") needs about 640.
+        obj("Header", [rect([-420, 0], [700, 100], (0.5, 0.5), (0, 0.5)), text(header_word, 50, alignment="MiddleLeft")]),
         obj("Switch", [
             rect([400, 0], [190, 90]), image(PANEL, INACTIVE),
             *touch(path + "/Switch", "SettingsPage", "touchDown", op, tint=False),

@@ -99,4 +99,11 @@ float TextLayout::MeasureWidth(const Font& font, std::string_view text, float fo
     return w;
 }
 
+float TextLayout::MeasureWidth(const Text& text) {
+    auto font = Font::Default(text.fontStyle() == FontStyle::Bold);
+    if (!font) return 0;
+    TextLayout layout;
+    return layout.MeasureWidth(*font, text.text(), static_cast<float>(text.fontSize()));
+}
+
 }  // namespace salto

@@ -28,6 +28,9 @@ public:
 
     // Width of the widest line, without wrapping.
     float MeasureWidth(const Font& font, std::string_view text, float fontSize);
+    // The same for a text component as the interface draws it (its style's font, its size); 0 when
+    // that font is missing.
+    static float MeasureWidth(const Text& text);
 
 private:
     struct Line {

@@ -35,6 +35,10 @@ void NavigationBar::Awake() {
     if (_isInit) return;
     _isInit = true;
     _adRewardCoinBonusText->SetText("+ " + std::to_string(Configuration::ADS_REWARDED_VIDEO_COIN_BONUS));
+    // The scene draws the back button for the English word; other languages widen it by as much as
+    // their separator moves, so the longer words stay inside it.
+    if (auto* back = _backButton->GetComponent<RectTransform>())
+        _backButtonEnglishWidth = back->sizeDelta().x;
     _coinSubscription = GameDatabase::OnCoinCountChanged.Subscribe([this] { _gameDatabase_OnCoinCountChanged(); });
     _languageSubscription =
         GameDatabase::OnLanguageIndexChanged.Subscribe([this] { _gameDatabase_OnLanguageIndexChanged(); });
@@ -97,6 +101,11 @@ void NavigationBar::Redraw(int pageIndex) {
         Vector2 p = _separatorRectT->anchoredPosition();
         p.x = SEPARATOR_X_BY_LANGUAGE[static_cast<std::size_t>(language)];
         _separatorRectT->SetAnchoredPosition(p);
+        if (auto* back = _backButton->GetComponent<RectTransform>(); back && _backButtonEnglishWidth > 0) {
+            Vector2 size = back->sizeDelta();
+            size.x = _backButtonEnglishWidth + p.x - SEPARATOR_X_BY_LANGUAGE[LANGUAGE_ENGLISH];
+            back->SetSizeDelta(size);
+        }
     }
 }
 

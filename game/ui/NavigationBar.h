@@ -30,6 +30,8 @@ public:
     // in width.
     static constexpr std::array<float, 7> SEPARATOR_X_BY_LANGUAGE{304.8f, 340.6f, 353.8f, 350.1f,
                                                                   379.8f, 352.8f, 355.6f};
+    // The row the scene's back button is drawn for.
+    static constexpr std::size_t LANGUAGE_ENGLISH = 0;
 
     // Whether the back button is hidden (set by the menu before each Redraw).
     bool IsBackButtonHidden = false;
@@ -73,6 +75,7 @@ private:
     Text* _coinCountText = nullptr;
     Object* _adRewardVideoButton = nullptr;
     Text* _adRewardCoinBonusText = nullptr;
+    float _backButtonEnglishWidth = 0;  // as the scene draws it
     int _currentPageIndex = 0;
     bool _isInit = false;
     SubscriptionId _coinSubscription = 0;

@@ -1,9 +1,11 @@
 #include "game/ui/SkillPage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -59,14 +61,23 @@ void SkillPage::Awake() {
     if (!_menuPageManager) _menuPageManager = gameObject()->GetComponentInParent<MenuPageManager>();
 }
 
+float SkillPage::IconXBefore(const Text& name, float tableX) {
+    // The table was measured for another font: where our letters run wider, the icon steps further
+    // out so it never covers the first letter.
+    const float width = TextLayout::MeasureWidth(name);
+    return std::min(tableX, -width * 0.5f - ICON_GAP_BEFORE_NAME);
+}
+
 void SkillPage::Reload() {
     const int language = GameDatabase::currentLanguageIndex();
     _speedAttributeText->SetText(std::string(Localization::GetWord(language, WORD_SPIN)));
     _powerAttributeText->SetText(std::string(Localization::GetWord(language, WORD_JUMP_POWER)));
     if (language >= 0 && language < static_cast<int>(ICON_X_BY_LANGUAGE.size())) {
         const auto& x = ICON_X_BY_LANGUAGE[static_cast<std::size_t>(language)];
-        _speedAttributeIconRectT->SetAnchoredPosition({x[0], _speedAttributeIconRectT->anchoredPosition().y});
-        _powerAttributeIconRectT->SetAnchoredPosition({x[1], _powerAttributeIconRectT->anchoredPosition().y});
+        _speedAttributeIconRectT->SetAnchoredPosition(
+            {IconXBefore(*_speedAttributeText, x[0]), _speedAttributeIconRectT->anchoredPosition().y});
+        _powerAttributeIconRectT->SetAnchoredPosition(
+            {IconXBefore(*_powerAttributeText, x[1]), _powerAttributeIconRectT->anchoredPosition().y});
     }
     Redraw();
 }

@@ -42,6 +42,10 @@ public:
         {-130.6f, -108.0f},
         {-84.84f, -129.4f},
     }};
+    // Room between an icon's right edge (its pivot) and the centred name's first letter.
+    static constexpr float ICON_GAP_BEFORE_NAME = 14.0f;
+    // The icon's anchored x before a centred name: the table's, or further out when the name is wider.
+    static float IconXBefore(const Text& name, float tableX);
 
     void Reflect(Reflector& r) override;
     void Awake() override;
@@ -70,6 +74,7 @@ public:
     Color availableFlipSpeedCellColor() const { return _availableFlipSpeedCellColor; }
     Color lockedFlipSpeedCellColor() const { return _lockedFlipSpeedCellColor; }
     RectTransform* speedAttributeIconRectT() const { return _speedAttributeIconRectT; }
+    Text* speedAttributeText() const { return _speedAttributeText; }
 
 private:
     // The buttons and cells of one skill, so that both rows draw the same way.

@@ -2,6 +2,7 @@
 // was bought, the cells, and the navigation bar after a purchase.
 #include <gtest/gtest.h>
 
+#include "engine/render/TextLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -142,14 +143,27 @@ TEST_F(SkillPageTest, NothingIsOfferedPastTheLastLevelAndTheSkillsCircleGoes) {
     EXPECT_FALSE(bar->navNotificationCircle(NavigationBar::CIRCLE_SKILLS)->activeSelf());
 }
 
-TEST_F(SkillPageTest, TheIconsMoveForTheNamesOfTheLanguage) {
-    const float y = page->speedAttributeIconRectT()->anchoredPosition().y;
-    GameDatabase::SetLanguageIndex(1);  // Russian
-    page->Reload();
-    EXPECT_EQ(page->speedAttributeIconRectT()->anchoredPosition(), Vector2(-232.1f, y));
+TEST_F(SkillPageTest, TheIconsMoveForTheNamesOfTheLanguageAndStayClearOfTheirFirstLetter) {
+    RectTransform* icon = page->speedAttributeIconRectT();
+    const float y = icon->anchoredPosition().y;
+    // English: the table's place already clears "SPIN". Russian: the table was measured for
+    // narrower letters than ours, so the icon steps out to clear the name.
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        GameDatabase::SetLanguageIndex(language);
+        page->Reload();
+        const float tableX = SkillPage::ICON_X_BY_LANGUAGE[static_cast<std::size_t>(language)][0];
+        const float nameLeft = -TextLayout::MeasureWidth(*page->speedAttributeText()) * 0.5f;
+        ASSERT_LT(nameLeft, 0.0f) << "the interface font is missing";
+        EXPECT_EQ(icon->anchoredPosition().y, y);
+        EXPECT_LE(icon->anchoredPosition().x, tableX);
+        EXPECT_LE(icon->anchoredPosition().x, nameLeft - SkillPage::ICON_GAP_BEFORE_NAME + 1e-3f);
+        if (tableX <= nameLeft - SkillPage::ICON_GAP_BEFORE_NAME) EXPECT_EQ(icon->anchoredPosition().x, tableX);
+    }
+    const Vector2 before = icon->anchoredPosition();
     GameDatabase::SetLanguageIndex(9);  // no such row: nothing moves
     page->Reload();
-    EXPECT_EQ(page->speedAttributeIconRectT()->anchoredPosition(), Vector2(-232.1f, y));
+    EXPECT_EQ(icon->anchoredPosition(), before);
 }
 
 }  // namespace

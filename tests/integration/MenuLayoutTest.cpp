@@ -1,0 +1,215 @@
+// The menu as a player sees it, headless: every page, in every language, on a wide and a 4:3 screen,
+// with the back button and the rewarded-video button both shown. Buttons must stay on the screen and
+// apart, and words must fit their boxes and stay clear of the icons beside them; the fonts are the
+// ones the game draws with, so a word that is too long for its box shows here.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Harness.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/EngineSetup.h"
+#include "engine/platform/MemoryPreferenceStore.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/GameDatabase.h"
+#include "game/data/Localization.h"
+#include "game/data/SettingsManager.h"
+#include "game/flow/Coordinator.h"
+#include "game/flow/PrivacyConfirmationManager.h"
+#include "game/level/LevelBoot.h"
+#include "game/services/AdsManager.h"
+#include "game/services/AdsManagerFixture.h"
+#include "game/ui/MenuPageManager.h"
+#include "game/ui/TouchListener.h"
+#include "game/ui/UserInterfaceManager.h"
+#include "game/world/LocationLoader.h"
+
+namespace salto {
+namespace {
+
+constexpr const char* MENU = "Game/Menu";
+constexpr int MENU_PAGE_COUNT = 5;
+constexpr int LANGUAGE_COUNT = 7;
+// Words are drawn with soft edges; a box may be this much (screen pixels) narrower than its word.
+constexpr float TEXT_SLACK = 2.0f;
+
+struct Screen {
+    const char* name;
+    int width, height;
+};
+constexpr Screen SCREENS[] = {{"16:9", 1920, 1080}, {"4:3", 1440, 1080}};
+
+// A rectangle on screen, in pixels.
+Rect ScreenRect(const Object& o, const Rect& local) {
+    RectLayout l = RectTransform::Resolve(o);
+    return Rect::MinMax(RectTransform::Apply(l.localToScreen, local.min()), RectTransform::Apply(l.localToScreen, local.max()));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool IsAncestor(const Object* ancestor, const Object* o) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
+std::string Describe(const Rect& r) {
+    std::ostringstream s;
+    s << "[" << r.xMin() << ".." << r.xMax() << " x " << r.yMin() << ".." << r.yMax() << "]";
+    return s.str();
+}
+
+class MenuLayout : public ::testing::TestWithParam<Screen> {
+protected:
+    void SetUp() override {
+        Device::SetScreenSize(GetParam().width, GetParam().height);
+        Preferences::Use(&store);
+        ResetRunState();
+        AdsManager::SetAdsFactoryForTests([this] {
+            auto fake = std::make_unique<test::FakeAds>();
+            ads = fake.get();
+            return fake;
+        });
+    }
+    void TearDown() override {
+        harness.reset();
+        ResetRunState();
+        Preferences::Use(nullptr);
+        Device::Reset();
+        Time::SetTimeScale(1.0f);
+    }
+    static void ResetRunState() {
+        GameDatabase::ResetForTests();
+        SettingsManager::ResetForTests();
+        AdsManager::ResetForTests();
+        LocationLoader::ResetForTests();
+    }
+    // A later start up to the idle menu, with a rewarded video ready so the bar shows its button.
+    void BootToMenu() {
+        store.SetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 1);
+        store.SetInt("IsTutorialCompleted", 1);
+        harness = std::make_unique<Harness>();
+        SetUpEngine(harness->runtime(), {});
+        ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
+        ui = harness->runtime().FindComponent<UserInterfaceManager>();
+        auto* coordinator = harness->runtime().FindComponent<Coordinator>();
+        ASSERT_TRUE(ui && coordinator);
+        ASSERT_TRUE(harness->StepUntil([&] {
+            return ui->menuPageManager()->gameObject()->activeInHierarchy() &&
+                   coordinator->loadTarget() == GameLoadTarget::None && !ui->isFading();
+        }, 60 * 10));
+        ASSERT_NE(ads, nullptr);
+        ads->rewardedReady = true;
+        auto* manager = harness->runtime().FindComponent<AdsManager>();
+        ASSERT_TRUE(harness->StepUntil([&] { return manager->isRewardedVideoReady(); }, 60 * 60 * 5));
+        // The bar decides on its reward button when it is shown; the back button is the in-level menu's.
+        Object* bar = harness->Find(std::string(MENU) + "/NavigationBar");
+        bar->SetActive(false);
+        bar->SetActive(true);
+        ui->menuPageManager()->IsNavBarBackButtonHidden = false;
+        harness->Step(2);
+        ASSERT_TRUE(harness->Find(std::string(MENU) + "/AdRewardVideoButton")->activeInHierarchy());
+    }
+
+    // Every fault of the shown menu, one line each.
+    std::vector<std::string> Faults() const {
+        std::vector<std::string> faults;
+        Object* menu = harness->Find(MENU);
+        const Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
+
+        std::vector<TouchListener*> buttons;
+        menu->GetComponentsInChildren(buttons);
+        std::vector<std::pair<Object*, Rect>> shown;
+        for (TouchListener* b : buttons) {
+            if (!b->isActiveAndEnabled()) continue;
+            Object* o = b->gameObject();
+            const Rect r = ScreenRect(*o, o->GetComponent<RectTransform>()->rect());
+            if (r.xMin() < screen.xMin() - 0.5f || r.xMax() > screen.xMax() + 0.5f || r.yMin() < screen.yMin() - 0.5f ||
+                r.yMax() > screen.yMax() + 0.5f)
+                faults.push_back(o->path() + " leaves the screen: " + Describe(r));
+            shown.emplace_back(o, r);
+        }
+        // The coin panel takes no touches but must stay clear of the buttons beside it all the same.
+        if (Object* coins = harness->Find(std::string(MENU) + "/NavigationBar/CoinPanel"))
+            shown.emplace_back(coins, ScreenRect(*coins, coins->GetComponent<RectTransform>()->rect()));
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const auto& [a, ra] = shown[i];
+                const auto& [b, rb] = shown[j];
+                if (IsAncestor(a, b) || IsAncestor(b, a) || !Overlap(ra, rb)) continue;
+                faults.push_back(a->path() + " " + Describe(ra) + " overlaps " + b->path() + " " + Describe(rb));
+            }
+
+        std::vector<Text*> texts;
+        menu->GetComponentsInChildren(texts);
+        TextLayout layout;
+        for (Text* t : texts) {
+            if (!t->isActiveAndEnabled() || t->text().empty()) continue;
+            auto font = Font::Default(t->fontStyle() == FontStyle::Bold);
+            if (!font) continue;
+            Object* o = t->gameObject();
+            const Rect box = o->GetComponent<RectTransform>()->rect();
+            const float width = layout.MeasureWidth(*font, t->text(), static_cast<float>(t->fontSize()));
+            const Vector2 pin = Text::AlignmentPoint(t->alignment());
+            const float lineHeight = static_cast<float>(t->fontSize());
+            const Rect line{box.x + (box.width - width) * pin.x, box.y + (box.height - lineHeight) * pin.y, width, lineHeight};
+            const Rect onScreen = ScreenRect(*o, line);
+            const Rect boxOnScreen = ScreenRect(*o, box);
+            if (onScreen.width > boxOnScreen.width + TEXT_SLACK)
+                faults.push_back(o->path() + " '" + t->text() + "' is wider than its box: " + Describe(onScreen) +
+                                 " in " + Describe(boxOnScreen));
+            // The icons beside a word: the other images under the same parent.
+            std::vector<Image*> images;
+            o->parent()->GetComponentsInChildren(images);
+            for (Image* image : images) {
+                Object* io = image->gameObject();
+                if (!image->isActiveAndEnabled() || io == o->parent() || IsAncestor(o, io)) continue;
+                const Rect ir = ScreenRect(*io, io->GetComponent<RectTransform>()->rect());
+                // A background holds the whole word; an icon that runs into it covers only a part.
+                const bool holdsWord = ir.xMin() <= onScreen.xMin() && ir.xMax() >= onScreen.xMax() &&
+                                       ir.yMin() <= onScreen.yMin() && ir.yMax() >= onScreen.yMax();
+                if (Overlap(ir, onScreen) && !holdsWord)
+                    faults.push_back(o->path() + " '" + t->text() + "' " + Describe(onScreen) + " runs into " + io->path() +
+                                     " " + Describe(ir));
+            }
+        }
+        return faults;
+    }
+
+    MemoryPreferenceStore store;
+    std::unique_ptr<Harness> harness;
+    UserInterfaceManager* ui = nullptr;
+    test::FakeAds* ads = nullptr;
+};
+
+TEST_P(MenuLayout, EveryPageInEveryLanguageKeepsButtonsApartAndWordsInTheirBoxes) {
+    ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
+    BootToMenu();
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        GameDatabase::SetLanguageIndex(language);
+        for (int page = 0; page < MENU_PAGE_COUNT; ++page) {
+            ui->menuPageManager()->OpenPage(page);
+            harness->Step(2);
+            for (const std::string& fault : Faults())
+                ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", page " << page << ": "
+                              << fault;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(SCREENS),
+                         [](const auto& info) { return std::string(info.param.name == SCREENS[0].name ? "Wide" : "FourThree"); });
+
+}  // namespace
+}  // namespace salto
