@@ -102,11 +102,13 @@ def main():
          "_adRewardVideoButton": {"ref": "AdRewardVideoButton"},
          "_adRewardCoinBonusText": {"ref": "AdRewardVideoButton/Label"}},
     ], "children": [
-        # The back button's touch returns to the paused level; the scene flow connects it.
+        # The back button's touch returns to the paused level; the scene flow connects it. Esc, which
+        # opened this menu from the level, goes back too.
         {"name": "BackButton", "components": [
             rect([0, 0.5], [0, 0.5], [0, 0.5], [24, 0], [250, 110]),
             image(PANEL, BUTTON_COLOR),
             touch(bar_path + "BackButton"),
+            {"type": "KeyboardShortcut", "key": "escape"},
         ], "children": [
             {"name": "Icon", "components": [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [52, 0], [70, 70]),
                                              image("sprites/ui/menu_back.png", raycast=False)]},

@@ -130,6 +130,21 @@ TEST_F(KeyboardPlay, EachKeyOfTheSetUpHoldsItsButtonUntilLetGo) {
     Key("escape", false);
 }
 
+TEST_F(KeyboardPlay, EscOpensTheMenuOverTheLevelAndEscAgainGoesBackToIt) {
+    Start(0, GameMode::Standard, true);
+    auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
+    ASSERT_NE(ui, nullptr);
+    const auto idle = [&] { return !ui->isFading(); };
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown(std::string(PAGE) + "General/MenuButton") && idle(); }, 60 * 5));
+    Tap("escape");
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown("Game/Menu/NavigationBar/BackButton") && idle(); }, 60 * 5));
+    Tap("escape");
+    ASSERT_TRUE(harness->StepUntil([&] { return !Shown("Game/Menu") && idle(); }, 60 * 5));
+    EXPECT_TRUE(Shown(std::string(PAGE) + "Jump/JumpButton"));
+    EXPECT_EQ(level->currentGameLevelIndex(), 0);
+    EXPECT_EQ(level->currentGameMode(), GameMode::Standard);
+}
+
 TEST_F(KeyboardPlay, SpaceWindsUpAndTakesOffAndOneHoldsTheFirstTrickInFlight) {
     Start(0, GameMode::Standard);
     Key("space", true);
