@@ -28,6 +28,8 @@
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsManagerFixture.h"
+#include "game/ui/ResultPageCompleted.h"
+#include "game/ui/ResultPageFailed.h"
 #include "game/ui/MenuPageManager.h"
 #include "game/ui/TouchListener.h"
 #include "game/ui/UserInterfaceManager.h"
@@ -122,10 +124,10 @@ protected:
         ASSERT_TRUE(harness->Find(std::string(MENU) + "/AdRewardVideoButton")->activeInHierarchy());
     }
 
-    // Every fault of the shown menu, one line each.
-    std::vector<std::string> Faults() const {
+    // Every fault of what is shown under `root`, one line each.
+    std::vector<std::string> Faults(const std::string& root = MENU) const {
         std::vector<std::string> faults;
-        Object* menu = harness->Find(MENU);
+        Object* menu = harness->Find(root);
         const Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
 
         std::vector<TouchListener*> buttons;
@@ -141,7 +143,7 @@ protected:
             shown.emplace_back(o, r);
         }
         // The coin panel takes no touches but must stay clear of the buttons beside it all the same.
-        if (Object* coins = harness->Find(std::string(MENU) + "/NavigationBar/CoinPanel"))
+        if (Object* coins = harness->Find(root + "/NavigationBar/CoinPanel"))
             shown.emplace_back(coins, ScreenRect(*coins, coins->GetComponent<RectTransform>()->rect()));
         for (std::size_t i = 0; i < shown.size(); ++i)
             for (std::size_t j = i + 1; j < shown.size(); ++j) {
@@ -204,6 +206,44 @@ TEST_P(MenuLayout, EveryPageInEveryLanguageKeepsButtonsApartAndWordsInTheirBoxes
             for (const std::string& fault : Faults())
                 ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", page " << page << ": "
                               << fault;
+        }
+    }
+}
+
+TEST_P(MenuLayout, TheLanguagePanelAndTheResultPagesKeepTheirWordsInTheirBoxes) {
+    ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
+    BootToMenu();
+    const std::string languagePanel = std::string(MENU) + "/Pages/SettingsPage/LanguagePanel";
+    const std::string pages = "Game/GamePages";
+    ui->menuPageManager()->OpenPage(MENU_PAGE_COUNT - 1);
+    harness->Find(languagePanel)->SetActive(true);
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        GameDatabase::SetLanguageIndex(language);
+        harness->Step(2);
+        ASSERT_TRUE(harness->Find(languagePanel)->activeInHierarchy());
+        for (const std::string& fault : Faults(languagePanel))
+            ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", language panel: " << fault;
+    }
+    // The result pages alone over the level, with the widest figures a player can reach.
+    harness->Find(MENU)->SetActive(false);
+    Object* gamePages = harness->Find(pages);
+    gamePages->SetActive(true);
+    for (Transform* child : gamePages->transform().children()) child->gameObject()->SetActive(false);
+    auto* completed = harness->Get<ResultPageCompleted>(pages + "/ResultPageCompleted");
+    auto* failed = harness->Get<ResultPageFailed>(pages + "/ResultPageFailed");
+    ASSERT_TRUE(completed && failed);
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        GameDatabase::SetLanguageIndex(language);
+        for (bool won : {true, false}) {
+            completed->gameObject()->SetActive(won);
+            failed->gameObject()->SetActive(!won);
+            if (won) completed->Redraw(20, 999999, 999999, 99, 3);
+            else failed->Redraw(20, 999999);
+            harness->Step(2);
+            ASSERT_TRUE((won ? completed->gameObject() : failed->gameObject())->activeInHierarchy());
+            for (const std::string& fault : Faults(pages))
+                ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", "
+                              << (won ? "completed" : "failed") << " page: " << fault;
         }
     }
 }

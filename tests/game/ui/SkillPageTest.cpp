@@ -158,7 +158,9 @@ TEST_F(SkillPageTest, TheIconsMoveForTheNamesOfTheLanguageAndStayClearOfTheirFir
         EXPECT_EQ(icon->anchoredPosition().y, y);
         EXPECT_LE(icon->anchoredPosition().x, tableX);
         EXPECT_LE(icon->anchoredPosition().x, nameLeft - SkillPage::ICON_GAP_BEFORE_NAME + 1e-3f);
-        if (tableX <= nameLeft - SkillPage::ICON_GAP_BEFORE_NAME) EXPECT_EQ(icon->anchoredPosition().x, tableX);
+        if (tableX <= nameLeft - SkillPage::ICON_GAP_BEFORE_NAME) {
+            EXPECT_EQ(icon->anchoredPosition().x, tableX);
+        }
     }
     const Vector2 before = icon->anchoredPosition();
     GameDatabase::SetLanguageIndex(9);  // no such row: nothing moves
