@@ -43,6 +43,7 @@ constexpr int MENU_PAGE_COUNT = 5;
 constexpr int LANGUAGE_COUNT = 7;
 // Words are drawn with soft edges; a box may be this much (screen pixels) narrower than its word.
 constexpr float TEXT_SLACK = 2.0f;
+constexpr int WIDE_COIN_COUNT = 99999;
 
 struct Screen {
     const char* name;
@@ -101,6 +102,8 @@ protected:
     void BootToMenu() {
         store.SetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 1);
         store.SetInt("IsTutorialCompleted", 1);
+        // A coin total as wide as a player gathers.
+        store.SetInt("CoinCount", WIDE_COIN_COUNT);
         harness = std::make_unique<Harness>();
         SetUpEngine(harness->runtime(), {});
         ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
