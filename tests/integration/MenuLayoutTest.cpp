@@ -28,6 +28,7 @@
 #include "game/level/LevelBoot.h"
 #include "game/services/AdsManager.h"
 #include "game/services/AdsManagerFixture.h"
+#include "MenuBoot.h"
 #include "game/ui/ResultPageCompleted.h"
 #include "game/ui/ResultPageFailed.h"
 #include "game/ui/MenuPageManager.h"
@@ -76,44 +77,16 @@ std::string Describe(const Rect& r) {
 class MenuLayout : public ::testing::TestWithParam<Screen> {
 protected:
     void SetUp() override {
-        Device::SetScreenSize(GetParam().width, GetParam().height);
-        Preferences::Use(&store);
-        ResetRunState();
-        AdsManager::SetAdsFactoryForTests([this] {
-            auto fake = std::make_unique<test::FakeAds>();
-            ads = fake.get();
-            return fake;
-        });
+        test::BeginMenuRun(store, GetParam().width, GetParam().height, ads);
     }
-    void TearDown() override {
-        harness.reset();
-        ResetRunState();
-        Preferences::Use(nullptr);
-        Device::Reset();
-        Time::SetTimeScale(1.0f);
-    }
-    static void ResetRunState() {
-        GameDatabase::ResetForTests();
-        SettingsManager::ResetForTests();
-        AdsManager::ResetForTests();
-        LocationLoader::ResetForTests();
-    }
+    void TearDown() override { test::EndMenuRun(harness); }
     // A later start up to the idle menu, with a rewarded video ready so the bar shows its button.
     void BootToMenu() {
-        store.SetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 1);
-        store.SetInt("IsTutorialCompleted", 1);
         // A coin total as wide as a player gathers.
         store.SetInt("CoinCount", WIDE_COIN_COUNT);
-        harness = std::make_unique<Harness>();
-        SetUpEngine(harness->runtime(), {});
-        ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
-        ui = harness->runtime().FindComponent<UserInterfaceManager>();
-        auto* coordinator = harness->runtime().FindComponent<Coordinator>();
-        ASSERT_TRUE(ui && coordinator);
-        ASSERT_TRUE(harness->StepUntil([&] {
-            return ui->menuPageManager()->gameObject()->activeInHierarchy() &&
-                   coordinator->loadTarget() == GameLoadTarget::None && !ui->isFading();
-        }, 60 * 10));
+        Coordinator* coordinator = nullptr;
+        test::BootToIdleMenu(store, harness, ui, coordinator);
+        if (HasFatalFailure()) return;
         ASSERT_NE(ads, nullptr);
         ads->rewardedReady = true;
         auto* manager = harness->runtime().FindComponent<AdsManager>();
@@ -200,7 +173,7 @@ protected:
 
 TEST_P(MenuLayout, EveryPageInEveryLanguageKeepsButtonsApartAndWordsInTheirBoxes) {
     ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
-    BootToMenu();
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
     for (int language = 0; language < LANGUAGE_COUNT; ++language) {
         GameDatabase::SetLanguageIndex(language);
         for (int page = 0; page < MENU_PAGE_COUNT; ++page) {
@@ -215,7 +188,7 @@ TEST_P(MenuLayout, EveryPageInEveryLanguageKeepsButtonsApartAndWordsInTheirBoxes
 
 TEST_P(MenuLayout, TheLanguagePanelAndTheResultPagesKeepTheirWordsInTheirBoxes) {
     ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
-    BootToMenu();
+    ASSERT_NO_FATAL_FAILURE(BootToMenu());
     const std::string languagePanel = std::string(MENU) + "/Pages/SettingsPage/LanguagePanel";
     const std::string pages = "Game/GamePages";
     ui->menuPageManager()->OpenPage(MENU_PAGE_COUNT - 1);

@@ -36,6 +36,7 @@
 #include "game/ui/UserInterfaceManager.h"
 #include "game/world/LocationLoader.h"
 #include "game/services/AdsManagerFixture.h"
+#include "MenuBoot.h"
 
 namespace salto {
 namespace {
@@ -48,44 +49,20 @@ constexpr int SETTINGS_PAGE = 4;
 class MenuPages : public ::testing::Test {
 protected:
     void SetUp() override {
-        Device::SetScreenSize(1920, 1080);
-        Preferences::Use(&store);
-        ResetRunState();
-        AdsManager::SetAdsFactoryForTests([this] {
-            auto fake = std::make_unique<test::FakeAds>();
-            ads = fake.get();
-            return fake;
-        });
+        test::BeginMenuRun(store, 1920, 1080, ads);
         Browser::SetLauncher([this](const std::vector<std::string>& argv) {
             launched.push_back(argv);
             return true;
         });
     }
     void TearDown() override {
-        harness.reset();
-        ResetRunState();
+        test::EndMenuRun(harness);
         Browser::SetLauncher({});
-        Preferences::Use(nullptr);
-        Device::Reset();
-        Time::SetTimeScale(1.0f);
-    }
-    static void ResetRunState() {
-        GameDatabase::ResetForTests();
-        SettingsManager::ResetForTests();
-        AdsManager::ResetForTests();
-        LocationLoader::ResetForTests();
     }
     // A later start (consent given, tutorial seen) up to the idle menu, on page `page`.
     void BootToMenu(int page) {
-        store.SetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 1);
-        store.SetInt("IsTutorialCompleted", 1);
-        harness = std::make_unique<Harness>();
-        SetUpEngine(harness->runtime(), {});
-        ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
-        ui = harness->runtime().FindComponent<UserInterfaceManager>();
-        coordinator = harness->runtime().FindComponent<Coordinator>();
-        ASSERT_TRUE(ui && coordinator);
-        ASSERT_TRUE(harness->StepUntil([&] { return MenuShown() && Idle(); }, 60 * 10));
+        test::BootToIdleMenu(store, harness, ui, coordinator);
+        if (HasFatalFailure()) return;
         ui->menuPageManager()->OpenPage(page);
         harness->Step(2);
     }
