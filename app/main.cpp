@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
         }
         PrintSummary(rt, frames, level);
     }
+    // Kept jumps still being written are finished while the data directory is ours.
+    BestJumpArchive::Flush();
     Preferences::Use(nullptr);
     // The score table's file goes with the store; nothing may write to it after this.
     GameServicesPlatform::UseScoreTable(nullptr);

@@ -1,6 +1,7 @@
 // Writing a kept jump's file and reading it back, for a 20-part character and a jump of five
 // seconds at 60 frames: median time of each, and the file's size per second of flight (goal: at
-// most 30 KB per second).
+// most 30 KB per second). The offers measure what a landed jump costs the game's thread when the
+// archive keeps it (a better score) and when it refuses it (not better).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "game/level/BestJumpArchive.h"
 #include "game/level/JumpFile.h"
 #include "game/level/JumpRecord.h"
 
@@ -79,6 +81,46 @@ void BM_ReadJumpFile(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadJumpFile)->Unit(benchmark::kMicrosecond);
+
+std::filesystem::path ArchiveDirectory() {
+    auto dir = std::filesystem::temp_directory_path() / ("salto_bench_archive_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+void BM_OfferBetterJump(benchmark::State& state) {
+    Flight flight;
+    const auto dir = ArchiveDirectory();
+    BestJumpArchive::SetDirectory(dir.string());
+    for (auto _ : state) {
+        ++flight.info.score;
+        if (BestJumpArchive::Offer(flight.info, flight.record) != BestJumpArchive::OfferResult::Kept)
+            state.SkipWithError("not kept");
+        // The file itself is written off this thread; one offer at a time, as jumps come.
+        state.PauseTiming();
+        BestJumpArchive::Flush();
+        state.ResumeTiming();
+    }
+    BestJumpArchive::SetDirectory("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OfferBetterJump)->Unit(benchmark::kMicrosecond);
+
+void BM_OfferNotBetterJump(benchmark::State& state) {
+    Flight flight;
+    const auto dir = ArchiveDirectory();
+    BestJumpArchive::SetDirectory(dir.string());
+    flight.info.score = 1000000;
+    BestJumpArchive::Offer(flight.info, flight.record);
+    BestJumpArchive::Flush();
+    flight.info.score = 1;
+    for (auto _ : state)
+        if (BestJumpArchive::Offer(flight.info, flight.record) != BestJumpArchive::OfferResult::NotBetter)
+            state.SkipWithError("kept");
+    BestJumpArchive::SetDirectory("");
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_OfferNotBetterJump)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -67,6 +67,8 @@ void Initializer::StartServices() {
     _areServicesStarted = true;
     SocialSystemManager::Initialize();
     SocialSystemManager::Authenticate();
+    // Goes out when the sign-in answers, also for a start straight into a level.
+    SocialSystemManager::SendScoreToLeaderboard(GameDatabase::totalScore());
     _adsManager->Initialize();
 }
 

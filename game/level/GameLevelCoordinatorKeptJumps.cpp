@@ -1,6 +1,5 @@
 // The best jumps kept as files: a landed classic jump is remembered when it is scored and offered
 // to the archive once its recording has stopped, so the file holds the landing and what follows it.
-#include <cstdio>
 #include <ctime>
 
 #include "engine/core/Time.h"
@@ -44,13 +43,8 @@ void GameLevelCoordinator::OfferRecordedJump() {
         const double perFrame = (Time::unscaledTime() - _recordingStartTime) / static_cast<double>(frames);
         if (perFrame > 0.0 && perFrame <= 1.0) info.secondsPerFrame = static_cast<float>(perFrame);
     }
-    std::string error;
-    // Once a run: a full or read-only disk would otherwise say it after every landing.
-    static bool warned = false;
-    if (BestJumpArchive::Offer(info, *record, &error) == BestJumpArchive::OfferResult::Failed && !warned) {
-        warned = true;
-        std::fprintf(stderr, "salto: the jump could not be kept (no more warnings of this): %s\n", error.c_str());
-    }
+    // Written by the archive's own thread: the flush to the disk takes longer than a frame.
+    BestJumpArchive::Offer(info, *record);
 }
 
 }  // namespace salto

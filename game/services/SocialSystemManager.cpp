@@ -15,6 +15,8 @@ constexpr int AUTO_AUTHENTICATE_OFF = 0;
 struct State {
     bool isInit = false;
     int lastReportedScore = 0;
+    // The newest score the game asked to report, sent when a sign-in answers after the ask.
+    int wantedScore = 0;
     std::unique_ptr<IGameServices> services;
     std::function<std::unique_ptr<IGameServices>()> factoryForTests;
 };
@@ -30,6 +32,9 @@ public:
 };
 
 bool SignedIn() { return S().services && S().services->IsAuthenticated(); }
+
+// A score asked for before the sign-in answered is reported the moment it succeeds.
+void ReportWantedScore() { SocialSystemManager::SendScoreToLeaderboard(S().wantedScore); }
 
 void OpenLeaderboardScreen() { S().services->ShowLeaderboardUI(GameServicesIds::leaderboard_total_score); }
 
@@ -53,11 +58,14 @@ void SocialSystemManager::Authenticate() {
     if (Preferences::GetInt(AUTO_AUTHENTICATE_KEY, AUTO_AUTHENTICATE_ON) != AUTO_AUTHENTICATE_ON) return;
     S().services->Authenticate([](bool success) {
         if (!success) Preferences::SetInt(AUTO_AUTHENTICATE_KEY, AUTO_AUTHENTICATE_OFF);
+        else if (S().services) ReportWantedScore();
     });
 }
 
 void SocialSystemManager::SendScoreToLeaderboard(int score) {
-    if (!S().isInit || score == S().lastReportedScore || !SignedIn()) return;
+    if (!S().isInit) return;
+    S().wantedScore = score;
+    if (score == S().lastReportedScore || !SignedIn()) return;
     // A failed report leaves the last confirmed score, so the same score goes again next time.
     S().services->ReportScore(score, GameServicesIds::leaderboard_total_score, [score](bool success) {
         if (success) S().lastReportedScore = score;
@@ -73,6 +81,7 @@ void SocialSystemManager::ShowLeaderboard() {
     S().services->Authenticate([](bool success) {
         if (!success || !S().services) return;
         Preferences::SetInt(AUTO_AUTHENTICATE_KEY, AUTO_AUTHENTICATE_ON);
+        ReportWantedScore();
         OpenLeaderboardScreen();
     });
 }

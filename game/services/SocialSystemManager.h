@@ -1,7 +1,8 @@
 #pragma once
 // Connects the game to a game-services platform for its one leaderboard, the player's total score.
 // Signs the player in automatically at start unless an earlier automatic sign-in was refused,
-// reports the total score whenever the menu is shown (skipping a value already confirmed), and opens
+// reports the total score at start and whenever the menu is shown (skipping a value already
+// confirmed; asked before the sign-in has answered, it goes out when the sign-in succeeds), and opens
 // the leaderboard screen on request, signing in first when needed. The platform sits behind
 // IGameServices; its answers are handed to the main thread at the start of every frame.
 #include <functional>
@@ -28,7 +29,8 @@ public:
 
     // The automatic sign-in.
     static void Authenticate();
-    // Reports the total score when it differs from the last confirmed one and the player is signed in.
+    // Reports the total score when it differs from the last confirmed one and the player is signed in;
+    // not signed in yet, the score waits for a sign-in that succeeds.
     static void SendScoreToLeaderboard(int score);
     // The leaderboard button: the screen at once when signed in, else after a successful sign-in.
     static void ShowLeaderboard();

@@ -1,5 +1,6 @@
 // The level camera shows the whole character on every start of every level, from the first frame
-// through the wind-up, on the widest and the narrowest screen shape the game lays out for.
+// through the wind-up, on the widest and the narrowest screen shape the game lays out for; and while
+// it glides to a start from where the jump before came down.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,6 +87,10 @@ constexpr const char* LOOK_BUTTON = "Game/GamePages/GameplayPage/JumpSettings/Lo
 constexpr int WIND_UP_FRAMES = 60 * 4;
 // How far inside the screen's edge the figure stays, in half screens: clear of the edge, not touching it.
 constexpr float MARGIN = 0.05f;
+// A short press: the figure takes off weakly and comes down early.
+constexpr int EARLY_RELEASE_FRAMES = 20;
+// The glide is all but over after two seconds.
+constexpr int GLIDE_FRAMES = 60 * 2;
 
 class CameraFraming : public ::testing::Test {
 protected:
@@ -145,6 +150,53 @@ protected:
         UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
     }
 
+    // Every jump of every level is let go early, so the figure comes down short of the zone (or in it),
+    // low in the scene; the camera then glides from there to the start the level goes on with.
+    void CheckEveryGlide(GameMode mode, int levelCount, const char* kind) {
+        for (int level = 0; level < levelCount; ++level) {
+            int jumpCount = 1;
+            for (int jump = 0; jump < jumpCount; ++jump) {
+                // Started afresh for each jump: falls cost hearts, and the last one ends the level.
+                LevelBootResult r = StartLevel(harness->runtime(), level, mode);
+                ASSERT_EQ(r.error, "") << kind << " " << level + 1;
+                GameLevelCoordinator& coordinator = *r.coordinator;
+                jumpCount = coordinator.jumpCountInCurrentLevel();
+                Character& character = *coordinator.character();
+                Camera* camera = Camera::main();
+                ASSERT_NE(camera, nullptr);
+                coordinator.StartJumpAt(jump);
+                harness->Step(1);
+                UITestInput::Press(harness->runtime(), PagePlayer::JUMP_BUTTON);
+                harness->Step(EARLY_RELEASE_FRAMES);
+                UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
+                const std::string after = std::string(kind) + " level " + std::to_string(level + 1) + " after jump " +
+                                          std::to_string(jump + 1);
+                ASSERT_TRUE(harness->StepUntil([&] { return character.jumpState() != JumpState::Prepare; }, 600)) << after;
+                auto levelEnds = [&] {
+                    return coordinator.loadTarget() == GameplayLoadTarget::LevelCompleted ||
+                           coordinator.loadTarget() == GameplayLoadTarget::LevelFailed;
+                };
+                ASSERT_TRUE(harness->StepUntil(
+                    [&] { return character.jumpState() == JumpState::Prepare || levelEnds(); }, 1200))
+                    << after;
+                if (levelEnds()) continue;  // no start follows the level's last landing
+                const std::string start = after + ", gliding to jump " + std::to_string(coordinator.currentJumpIndex() + 1);
+                for (int frame = 0; frame < GLIDE_FRAMES; ++frame) {
+                    bool cut = false;
+                    for (const ScreenShape& shape : SCREEN_SHAPES) {
+                        Framing f = Frame(*camera, shape.aspect, *character.gameObject());
+                        EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << ": " << f.where
+                                                   << " is " << (f.inset < 0 ? "off" : "at the edge of") << " the screen ("
+                                                   << f.inset << ")";
+                        cut = cut || f.inset <= MARGIN;
+                    }
+                    if (cut) break;
+                    harness->Step(1);
+                }
+            }
+        }
+    }
+
     std::unique_ptr<Harness> harness;
 };
 
@@ -156,4 +208,8 @@ TEST_F(CameraFraming, EveryClassicStartShowsTheWholeCharacter) {
 
 TEST_F(CameraFraming, EveryFreedomStartShowsTheWholeCharacter) {
     CheckEveryStart(GameMode::Freedom, static_cast<int>(GameDatabase::gameLevelsFreedom().size()), "freedom");
+}
+
+TEST_F(CameraFraming, TheGlideToEveryClassicStartShowsTheWholeCharacter) {
+    CheckEveryGlide(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic");
 }

@@ -69,6 +69,7 @@ TEST_F(KeptJump, ALandedJumpIsKeptAndPlaysBackFromItsFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
     ASSERT_TRUE(harness->StepUntil([&] { return level.coordinator->loadTarget() == GameplayLoadTarget::None; }, 600));
 
+    ASSERT_EQ(BestJumpArchive::Flush(), "");
     JumpFileInfo info;
     ASSERT_EQ(JumpFile::Read(path, info, nullptr), "");
     EXPECT_EQ(info.levelIndex, 0);

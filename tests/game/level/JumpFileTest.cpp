@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -242,6 +243,7 @@ TEST(BestJumpArchive, KeepsOnlyABetterScorePerLevelJump) {
     BestJumpArchive::SetDirectory(dir.string());
     RecordedJump jump(rt, 60);
     auto keptScore = [&](int level, int index) {
+        EXPECT_EQ(BestJumpArchive::Flush(), "");
         JumpFileInfo info;
         EXPECT_EQ(JumpFile::Read(BestJumpArchive::PathFor(level, index), info, nullptr), "");
         return info.score;
@@ -279,12 +281,27 @@ TEST(BestJumpArchive, KeepsOnlyABetterScorePerLevelJump) {
     EXPECT_EQ(BestJumpArchive::Offer(jump.info, jump.record), R::Kept);
     EXPECT_EQ(keptScore(3, 0), 1);
 
+    // Kept scores are read from the folder once: a jump kept in an earlier run is beaten only by a
+    // better score, and a damaged file there counts as none.
+    BestJumpArchive::SetDirectory(dir.string());
+    jump.info.levelIndex = 2;
+    jump.info.jumpIndex = 1;
+    jump.info.score = 1499;
+    EXPECT_EQ(BestJumpArchive::Offer(jump.info, jump.record), R::NotBetter);
+    std::ofstream(BestJumpArchive::PathFor(3, 0)) << "damaged";
+    BestJumpArchive::SetDirectory(dir.string());
+    jump.info.levelIndex = 3;
+    jump.info.jumpIndex = 0;
+    EXPECT_EQ(BestJumpArchive::Offer(jump.info, jump.record), R::Kept);
+    EXPECT_EQ(keptScore(3, 0), 1499);
+
     std::ofstream((dir / "level-09-jump-1.jump").string()) << "not a jump";
     const auto list = BestJumpArchive::List();
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(std::filesystem::path(list[0].path).filename(), "level-03-jump-1.jump");
     EXPECT_EQ(std::filesystem::path(list[1].path).filename(), "level-03-jump-2.jump");
     EXPECT_EQ(list[1].info.score, 1500);
+    EXPECT_EQ(list[2].info.score, 1499);
     EXPECT_EQ(std::filesystem::path(list[2].path).filename(), "level-04-jump-1.jump");
     EXPECT_NE(list[3].error.find("not a jump file"), std::string::npos);
 
@@ -323,5 +340,71 @@ TEST(AtomicFile, AKillBetweenWriteAndRenameLeavesTheOldFileWhole) {
     // Without the kill the new file replaces the old one whole.
     ASSERT_EQ(AtomicFile::Write(path, replacement), "");
     EXPECT_EQ(Bytes(path), replacement);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BestJumpArchive, AFailedWriteIsReportedAndTheScoreStaysOpen) {
+    Runtime rt;
+    const auto dir = TempDir("archive_fail");
+    RecordedJump jump(rt, 30);
+    // A plain file where the folder should be: no jump can be written under it.
+    const auto blocked = dir / "replays";
+    std::ofstream(blocked.string()) << "in the way";
+    BestJumpArchive::SetDirectory(blocked.string());
+    using R = BestJumpArchive::OfferResult;
+    EXPECT_EQ(BestJumpArchive::Offer(jump.info, jump.record), R::Kept);
+    EXPECT_NE(BestJumpArchive::Flush(), "");
+    EXPECT_EQ(BestJumpArchive::Flush(), "") << "a failure is said once";
+    // Nothing was kept, so the same score is still worth writing once the folder can be made.
+    std::filesystem::remove(blocked);
+    EXPECT_EQ(BestJumpArchive::Offer(jump.info, jump.record), R::Kept);
+    EXPECT_EQ(BestJumpArchive::Flush(), "");
+    JumpFileInfo info;
+    EXPECT_EQ(JumpFile::Read(BestJumpArchive::PathFor(2, 1), info, nullptr), "");
+    BestJumpArchive::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+
+// The game is killed at chosen moments after a better jump was offered, while the writer thread
+// may be in the middle of the file: the kept file is then the old one or the new one, whole, and
+// the new one once Flush has returned. Each case runs in a freshly started copy of the tests (the
+// writer is a thread, which a plain fork would not carry over).
+TEST(BestJumpArchive, AKillWhileAnOfferIsBeingWrittenLeavesAWholeFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr const char* DIR_VARIABLE = "SALTO_TEST_KEPT_JUMP_KILL_DIR";
+    // The copy runs this body again; it uses the folder its parent made.
+    if (!std::getenv(DIR_VARIABLE)) ::setenv(DIR_VARIABLE, TempDir("archive_kill").c_str(), 1);
+    const std::filesystem::path dir = std::getenv(DIR_VARIABLE);
+    Runtime rt;
+    RecordedJump oldJump(rt, 40);
+    RecordedJump newJump(rt, 300);
+    newJump.info.score = 99999;
+    const std::string path = (dir / BestJumpArchive::FileName(2, 1)).string();
+    const std::vector<std::uint8_t> newBytes = JumpFile::Encode(newJump.info, newJump.record);
+
+    struct Case {
+        const char* name;
+        int microsecondsAfterOffer;  // -1: after Flush
+    };
+    for (const Case& c : {Case{"at once", 0}, Case{"100 us", 100}, Case{"1 ms", 1000}, Case{"3 ms", 3000},
+                          Case{"8 ms", 8000}, Case{"20 ms", 20000}, Case{"after Flush", -1}}) {
+        ASSERT_EQ(JumpFile::Write(path, oldJump.info, oldJump.record), "");
+        const std::vector<std::uint8_t> oldBytes = Bytes(path);
+        EXPECT_EXIT(
+            {
+                BestJumpArchive::SetDirectory(dir.string());
+                if (BestJumpArchive::Offer(newJump.info, newJump.record) != BestJumpArchive::OfferResult::Kept)
+                    ::_exit(3);
+                if (c.microsecondsAfterOffer < 0) BestJumpArchive::Flush();
+                else ::usleep(static_cast<useconds_t>(c.microsecondsAfterOffer));
+                ::kill(::getpid(), SIGKILL);
+            },
+            ::testing::KilledBySignal(SIGKILL), "")
+            << c.name;
+        const std::vector<std::uint8_t> kept = Bytes(path);
+        EXPECT_TRUE(kept == oldBytes || kept == newBytes) << c.name << ": " << kept.size() << " bytes";
+        if (c.microsecondsAfterOffer < 0) EXPECT_EQ(kept, newBytes) << c.name;
+    }
+    ::unsetenv(DIR_VARIABLE);
     std::filesystem::remove_all(dir);
 }

@@ -158,6 +158,31 @@ TEST_F(SocialSystemManagerTest, ScoreReports) {
     EXPECT_EQ(fake->reports.size(), 1u);
 }
 
+// The menu asks to report before the start's sign-in has answered: the newest score asked for
+// goes out once a sign-in succeeds, the automatic one or the leaderboard button's.
+TEST_F(SocialSystemManagerTest, AScoreAskedForBeforeTheSignInGoesOutWhenItSucceeds) {
+    SocialSystemManager::Authenticate();
+    SocialSystemManager::SendScoreToLeaderboard(300);
+    SocialSystemManager::SendScoreToLeaderboard(420);
+    EXPECT_TRUE(fake->reports.empty());
+    fake->AnswerSignIn(true);
+    ASSERT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports[0].first, 420);
+    fake->AnswerReport(true);
+    EXPECT_EQ(SocialSystemManager::lastReportedScore(), 420);
+
+    StartRun();
+    SocialSystemManager::Authenticate();
+    SocialSystemManager::SendScoreToLeaderboard(700);
+    fake->AnswerSignIn(false);
+    EXPECT_TRUE(fake->reports.empty()) << "a refused sign-in reports nothing";
+    SocialSystemManager::ShowLeaderboard();
+    fake->AnswerSignIn(true);
+    ASSERT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports[0].first, 700);
+    EXPECT_EQ(fake->screens.size(), 1u);
+}
+
 TEST_F(SocialSystemManagerTest, NothingIsReportedWithoutSignInOrBeforeInitialize) {
     SocialSystemManager::SendScoreToLeaderboard(500);
     EXPECT_TRUE(fake->reports.empty());
@@ -233,6 +258,19 @@ TEST_F(SocialSystemStandInTest, SignInScoreAndLeaderboardScreenOverTheStandInsTh
     harness.Step(2);
     EXPECT_EQ(LeaderboardOverlay::current(), nullptr);
     EXPECT_EQ(harness.Find("LeaderboardOverlay"), nullptr);
+}
+
+TEST_F(SocialSystemStandInTest, AScoreAskedForWhileTheSignInIsUnderWayIsReportedWhenItAnswers) {
+    GameServicesSettings::current().latencySeconds = 2.0f;
+    Start();
+    SocialSystemManager::SendScoreToLeaderboard(2500);
+    harness.Step();
+    EXPECT_FALSE(GameServicesPlatform::isAuthenticated());
+    Answer();
+    ASSERT_TRUE(GameServicesPlatform::isAuthenticated());
+    EXPECT_EQ(SocialSystemManager::lastReportedScore(), 0) << "the report is on its way";
+    Answer();
+    EXPECT_EQ(SocialSystemManager::lastReportedScore(), 2500);
 }
 
 TEST_F(SocialSystemStandInTest, RefusedOrOfflineSignInSwitchesAutomaticSignInOff) {
