@@ -52,13 +52,25 @@ void CameraController::SetJumpLandingPoint(Vector3 landingPoint) { _landingPoint
 
 void CameraController::SetMinY(float minY) { _minY = minY; }
 
-void CameraController::SetTarget(Transform* target) { _target = target; }
+void CameraController::SetTarget(Transform* target) {
+    _target = target;
+    // A band belongs to the start it was set for; a replay or the menu follows without one.
+    _keepInView = false;
+}
 
 void CameraController::SetTargetWithFastTranslate() {
     isLerp = false;
     FollowTarget();
     isLerp = true;
 }
+
+void CameraController::KeepInView(float bottomY, float topY) {
+    _keepInView = true;
+    _keepBottomY = bottomY;
+    _keepTopY = topY;
+}
+
+void CameraController::StopKeepingInView() { _keepInView = false; }
 
 void CameraController::FollowTarget() {
     if (!_target) return;
@@ -75,14 +87,23 @@ void CameraController::FollowTarget() {
     const float gz = t.z - _offset.z;
     const Vector3 goal(gx, gy, gz);
 
+    Vector3 next = goal;
     if (isLerp) {
         float s = _lerpSpeed * Time::deltaTime();
         s = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s);
         const Vector3 current = transform()->position();
-        transform()->SetPosition(current + (goal - current) * s);
-    } else {
-        transform()->SetPosition(goal);
+        next = current + (goal - current) * s;
     }
+    // The glide from a low landing starts far below a high start: the camera is lifted (or lowered)
+    // just enough to show the figure, and glides on from there.
+    const float depth = t.z - next.z;
+    if (_keepInView && depth > 0.0f) {
+        const float halfHeightPerMetre = std::tan(fieldOfView() * math::DEG2RAD * 0.5f) * (1.0f - START_MARGIN);
+        const float reach = depth * halfHeightPerMetre;
+        if (next.y < _keepTopY - reach) next.y = _keepTopY - reach;
+        else if (next.y > _keepBottomY + reach) next.y = _keepBottomY + reach;
+    }
+    transform()->SetPosition(next);
 }
 
 }  // namespace salto

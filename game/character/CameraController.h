@@ -34,10 +34,15 @@ public:
     void SetOffset(Vector3 offset);
     void SetJumpLandingPoint(Vector3 landingPoint);
     void SetMinY(float minY);
-    // None stops the camera where it is.
+    // None stops the camera where it is. Ends a KeepInView.
     void SetTarget(Transform* target);
     // Puts the camera on its goal at once, for a jump start or a replay.
     void SetTargetWithFastTranslate();
+    // While the figure waits on a start, heights from `bottomY` to `topY` stay inside the view (with
+    // START_MARGIN clear at both edges) however far the camera still has to glide from the jump
+    // before; StopKeepingInView at the take-off leaves the camera in flight alone. Set after SetTarget.
+    void KeepInView(float bottomY, float topY);
+    void StopKeepingInView();
 
     bool isLerp = true;
 
@@ -50,6 +55,9 @@ private:
     Vector3 _offset{0};
     Vector3 _landingPoint{0};
     float _minY = 0.0f;
+    bool _keepInView = false;
+    float _keepBottomY = 0.0f;
+    float _keepTopY = 0.0f;
 };
 
 }  // namespace salto

@@ -242,6 +242,11 @@ void GameLevelCoordinator::SetUpCamera(const Vector3& L, const Vector3& R, float
     _cameraController->SetOffset(_cameraOffset);
 }
 
+void GameLevelCoordinator::KeepStartInView() {
+    const float startY = _currentJumpSettings.startPosition.y;
+    _cameraController->KeepInView(startY, startY + Character::StartReachFor(_currentJumpSettings.jumpType).top);
+}
+
 void GameLevelCoordinator::PlaceFlags(const Vector3& L, const Vector3& R, float flagOffsetZ) {
     float y = L.y - FLAG_DROP;
     _flags[0]->transform()->SetPosition({L.x, y, L.z + flagOffsetZ});
@@ -288,6 +293,7 @@ void GameLevelCoordinator::StartCurrentJump() {
     // 5.
     _cameraController->SetEulerAngles({0, 0, 0});
     _cameraController->SetTarget(_character->GetMainPelvisTransform());
+    KeepStartInView();
     if (_isCameraFastTranslate) _cameraController->SetTargetWithFastTranslate();
     // 6.
     Time::SetTimeScale(_maxGameplayTimeScale);
@@ -356,6 +362,7 @@ void GameLevelCoordinator::ResumeLevel() {
     }
     ApplyGameplayTimeScale();
     _cameraController->SetTarget(_character->GetMainPelvisTransform());
+    if (_character->jumpState() == JumpState::Prepare) KeepStartInView();
     ApplySkillFactors();
     ChooseDefaultSecondTrick();
     UpdateJumpSettingButtons();

@@ -134,6 +134,8 @@ private:
     void ChooseDefaultSecondTrick();
     void PlaceFlags(const Vector3& left, const Vector3& right, float flagOffsetZ);
     void SetUpCamera(const Vector3& left, const Vector3& right, float cameraOffsetZ, float cameraMinY);
+    // The start the figure waits on stays in view while the camera glides to it.
+    void KeepStartInView();
     void ApplyGameplayTimeScale();
     void _gameplayPage_OnLevelRestartButtonTouchDown();
 

@@ -65,6 +65,7 @@ void GameLevelCoordinator::StartJumpRecording() {
 }
 
 void GameLevelCoordinator::_character_OnJumped() {
+    _cameraController->StopKeepingInView();
     _soundSourceGameplay0->PlayAudioClip(0);
     _jumpRecorder->jumpRecord()->RecordAudioEffect(0, 0);
 }
