@@ -2,8 +2,12 @@
 // writes screenshots along the way: before the first jump (twice, a second apart, to compare the
 // wind's sway), in flight, the landing notification and the completed page. Run under Xvfb: xvfb-run -s "-screen 0 1280x720x24" level_screenshots DIR
 // [--night] [--detail low]; a look other than day with high detail adds it to the file names
-// ("jump_flight_night_low.png"), so the looks can be compared shot for shot.
+// ("jump_flight_night_low.png"), so the looks can be compared shot for shot. `--level N` (from 1)
+// plays another classic level; `--glide` adds shots of the camera's glide to each next start
+// ("glide_jump2_frame1.png": the first frames after the landing of jump 1), where a high start
+// follows a low landing.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,15 +44,20 @@ bool Shoot(Harness& h, DesktopPlatform& p, const std::string& path, int after) {
 
 int main(int argc, char** argv) {
     std::string dir = ".";
-    bool night = false, lowDetail = false;
+    bool night = false, lowDetail = false, glide = false;
+    int levelIndex = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--night") {
             night = true;
         } else if (a == "--detail" && i + 1 < argc && (std::string(argv[i + 1]) == "low" || std::string(argv[i + 1]) == "high")) {
             lowDetail = std::string(argv[++i]) == "low";
+        } else if (a == "--glide") {
+            glide = true;
+        } else if (a == "--level" && i + 1 < argc && std::atoi(argv[i + 1]) >= 1) {
+            levelIndex = std::atoi(argv[++i]) - 1;
         } else if (a.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: level_screenshots [DIR] [--night] [--detail low|high]\n");
+            std::fprintf(stderr, "usage: level_screenshots [DIR] [--level N] [--glide] [--night] [--detail low|high]\n");
             return 2;
         } else {
             dir = a;
@@ -58,7 +67,7 @@ int main(int argc, char** argv) {
     auto shot = [&](const char* name) { return dir + "/" + name + look + ".png"; };
     Preferences::Use(nullptr);
     std::vector<JumpInput> inputs;
-    for (const auto& in : JumpSolver::SolveLevel(GameMode::Standard, 0, JumpSolver::LandsInZone))
+    for (const auto& in : JumpSolver::SolveLevel(GameMode::Standard, levelIndex, JumpSolver::LandsInZone))
         inputs.push_back(in.value_or(JumpInput{}));
     Harness h;
     EngineSetupOptions setup;
@@ -74,7 +83,7 @@ int main(int argc, char** argv) {
     }
     GameDatabase::ChangeCurrentDayTime(night ? DayTime::Night : DayTime::Day);
     SettingsManager::SetHighDetailOnState(!lowDetail);
-    LevelBootResult level = StartLevel(h.runtime(), 0, GameMode::Standard);
+    LevelBootResult level = StartLevel(h.runtime(), levelIndex, GameMode::Standard);
     if (!level.coordinator) {
         std::fprintf(stderr, "level_screenshots: %s\n", level.error.c_str());
         return 1;
@@ -97,7 +106,17 @@ int main(int argc, char** argv) {
             player.PlayJump(inputs[j]);
         }
         h.StepUntil([&] { return level.coordinator->loadTarget() == GameplayLoadTarget::None; }, 600);
-        h.Step(3);
+        if (glide && j + 1 < inputs.size()) {
+            // The next start has just begun: the camera glides from the landing to it.
+            const std::string next = "glide_jump" + std::to_string(j + 2) + "_frame";
+            int shotFrame = 0;
+            for (const int frame : {1, 4, 10, 30}) {
+                ok = Shoot(h, p, shot((next + std::to_string(frame)).c_str()), frame - shotFrame) && ok;
+                shotFrame = frame;
+            }
+        } else {
+            h.Step(3);
+        }
     }
     ok = Shoot(h, p, shot("level_completed"), 20) && ok;
     return ok ? 0 : 1;

@@ -403,7 +403,9 @@ TEST(BestJumpArchive, AKillWhileAnOfferIsBeingWrittenLeavesAWholeFile) {
             << c.name;
         const std::vector<std::uint8_t> kept = Bytes(path);
         EXPECT_TRUE(kept == oldBytes || kept == newBytes) << c.name << ": " << kept.size() << " bytes";
-        if (c.microsecondsAfterOffer < 0) EXPECT_EQ(kept, newBytes) << c.name;
+        if (c.microsecondsAfterOffer < 0) {
+            EXPECT_EQ(kept, newBytes) << c.name;
+        }
     }
     ::unsetenv(DIR_VARIABLE);
     std::filesystem::remove_all(dir);
