@@ -7,16 +7,26 @@
 namespace salto {
 
 void Transform::MarkDirty() {
-    // Children stay valid dirty flags; a clean child under a dirty parent never occurs because
-    // marking always walks the whole subtree.
-    _dirty = true;
+    _rotationDirty = true;
+    _matrixDirty = true;
     ++_changeStamp;
     if (_static) ++_staticChanges;
     for (Transform* c : _children) c->MarkDirty();
 }
 
-void Transform::UpdateWorld() const {
-    if (!_dirty) return;
+void Transform::UpdateRotation() const {
+    if (!_rotationDirty) return;
+    if (_parent) {
+        _parent->UpdateRotation();
+        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+    } else {
+        _worldRotation = _localRotation;
+    }
+    _rotationDirty = false;
+}
+
+void Transform::UpdateMatrix() const {
+    if (!_matrixDirty) return;
     // Translation * rotation * scale written out: the same numbers as the three matrix products,
     // without two full 4x4 multiplications on every pose that moved.
     Matrix4 local = glm::mat4_cast(_localRotation);
@@ -25,16 +35,14 @@ void Transform::UpdateWorld() const {
     local[2] *= _localScale.z;
     local[3] = Vector4(_localPosition, 1);
     if (_parent) {
-        _parent->UpdateWorld();
+        _parent->UpdateMatrix();
         _world = _parent->_world * local;
         _worldPosition = Vector3(_world[3]);
-        _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
     } else {
         _world = local;
         _worldPosition = _localPosition;
-        _worldRotation = _localRotation;
     }
-    _dirty = false;
+    _matrixDirty = false;
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -57,11 +65,11 @@ void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& 
 }
 
 Vector3 Transform::position() const {
-    UpdateWorld();
+    UpdateMatrix();
     return _worldPosition;
 }
 Quaternion Transform::rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return _worldRotation;
 }
 Vector3 Transform::lossyScale() const {
@@ -70,7 +78,7 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 const Matrix4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
+    UpdateMatrix();
     return _world;
 }
 

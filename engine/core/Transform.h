@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an Object, relative to its parent. World values are cached and
-// recomputed lazily after any change up the hierarchy.
+// recomputed lazily after any change up the hierarchy: the world rotation and the world matrix
+// (with the position) each on their own first read, so a part read only for its rotation (the jump
+// recorder's) never builds a matrix.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -89,7 +91,8 @@ private:
     friend class Object;
     friend class Runtime;
     void MarkDirty();
-    void UpdateWorld() const;
+    void UpdateRotation() const;
+    void UpdateMatrix() const;
     // The local values that put this transform at a world pose under its current parent.
     Vector3 LocalPositionFor(const Vector3& worldPosition) const;
     Quaternion LocalRotationFor(const Quaternion& worldRotation) const;
@@ -100,7 +103,10 @@ private:
     Vector3 _localPosition{0};
     Quaternion _localRotation{1, 0, 0, 0};
     Vector3 _localScale{1};
-    mutable bool _dirty = true;
+    // Each stale since the last change here or up the hierarchy; a stale parent never has a fresh
+    // child, because marking always walks the whole subtree.
+    mutable bool _rotationDirty = true;
+    mutable bool _matrixDirty = true;
     mutable Matrix4 _world{1};
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
