@@ -132,16 +132,32 @@ void AnimationClip::Prepare() {
                 return false;
         return true;
     };
+    // Times compared bit for bit too, so a shared span is exactly the one the track would find.
+    auto sameTimes = [](const AnimationTrack& a, const AnimationTrack& b) {
+        if (a.keys.size() != b.keys.size()) return false;
+        for (std::size_t k = 0; k < a.keys.size(); ++k)
+            if (std::memcmp(&a.keys[k].time, &b.keys[k].time, sizeof(float)) != 0) return false;
+        return true;
+    };
     _varying.clear();
     _keyRotations.clear();
     _keyRotationStart.assign(_tracks.size(), 0);
+    _keyTimesGroup.assign(_tracks.size(), 0);
+    std::vector<std::size_t> groupFirst;  // the first track of each group
     for (std::size_t i = 0; i < _tracks.size(); ++i) {
         const AnimationTrack& t = _tracks[i];
+        std::size_t g = 0;
+        while (g < groupFirst.size() && !sameTimes(_tracks[groupFirst[g]], t)) ++g;
+        if (g == groupFirst.size()) groupFirst.push_back(i);
+        _keyTimesGroup[i] = static_cast<std::uint32_t>(g);
         if (t.keys.empty() || !still(t)) _varying.push_back(static_cast<std::uint32_t>(i));
         if (t.property != AnimatedProperty::LocalRotation) continue;
         _keyRotationStart[i] = _keyRotations.size();
         for (const AnimationKey& k : t.keys) _keyRotations.push_back(math::Euler(Vector3(k.value)));
     }
+    _varyingByKeyTimes = _varying;
+    std::stable_sort(_varyingByKeyTimes.begin(), _varyingByKeyTimes.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return _keyTimesGroup[a] < _keyTimesGroup[b]; });
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(LoadContext& ctx, const nlohmann::json& j, std::string name) {

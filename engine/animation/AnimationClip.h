@@ -41,11 +41,23 @@ struct AnimationTrack {
     AnimatedProperty property = AnimatedProperty::LocalRotation;
     std::vector<AnimationKey> keys;  // never empty
 
+    // Where clip time t falls among the keys: `key` is the key whose value holds there (before the
+    // first key, after the last), or the key after t with `inside` set. Tracks with the same key
+    // times share it, so it is found once for all of them.
+    struct Span {
+        std::uint32_t key = 0;
+        bool inside = false;
+        float fraction = 0;  // between key - 1 and key
+    };
+    Span Locate(float t) const;
+
     // Value at clip time t. Allocation-free.
     Vector4 Sample(float t) const;
     // The same value into `value`; returns the index of the key whose value it is as it stands
     // (before the first key, after the last, a held active flag), or -1 for a value between two keys.
-    int Sample(float t, Vector4& value) const;
+    int Sample(float t, Vector4& value) const { return SampleAt(Locate(t), value); }
+    // The same from a span located on this track or on one with the same key times.
+    int SampleAt(const Span& span, Vector4& value) const;
 };
 
 class AnimationClip {
@@ -65,6 +77,10 @@ public:
     // The tracks whose value changes with time. The others give one value throughout (one key,
     // or keys all alike), so a state sampled again at another time need not read them.
     const std::vector<std::uint32_t>& varyingTracks() const { return _varying; }
+    // The same tracks, those with the same key times next to each other (a burst's pieces share
+    // theirs), and each track's key-times group: a span located for one serves the next alike.
+    const std::vector<std::uint32_t>& varyingTracksByKeyTimes() const { return _varyingByKeyTimes; }
+    std::uint32_t keyTimesGroup(std::size_t track) const { return _keyTimesGroup[track]; }
     // A rotation track's key as a quaternion, made once at load from its Euler angles, so a pose
     // that rests on a key is not turned into a quaternion every time it is sampled.
     const Quaternion& keyRotation(std::size_t track, int key) const {
@@ -78,34 +94,37 @@ private:
     std::vector<AnimationTrack> _tracks;
     float _length = 0;
     std::vector<std::uint32_t> _varying;
+    std::vector<std::uint32_t> _varyingByKeyTimes;
+    std::vector<std::uint32_t> _keyTimesGroup;
     // All rotation tracks' keys one after another; _keyRotationStart[track] is where a track's begin.
     std::vector<Quaternion> _keyRotations;
     std::vector<std::size_t> _keyRotationStart;
 };
 
-// Inline, and written into the caller's value: the animator calls it for every keyed property
+// Inline, and written into the caller's value: the animator calls them for every keyed property
 // every frame.
-inline int AnimationTrack::Sample(float t, Vector4& value) const {
-    const AnimationKey& first = keys.front();
-    const AnimationKey& last = keys.back();
-    if (t <= first.time) {
-        value = first.value;
-        return 0;
-    }
-    if (t >= last.time) {
-        value = last.value;
-        return static_cast<int>(keys.size()) - 1;
-    }
+inline AnimationTrack::Span AnimationTrack::Locate(float t) const {
+    if (t <= keys.front().time) return {};
+    if (t >= keys.back().time) return {static_cast<std::uint32_t>(keys.size() - 1)};
     // First key after t; t lies strictly inside (prev.time, next.time].
     auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const AnimationKey& k) { return v < k.time; });
     const AnimationKey& b = *it;
     const AnimationKey& a = *(it - 1);
+    return {static_cast<std::uint32_t>(it - keys.begin()), true, (t - a.time) / (b.time - a.time)};
+}
+
+inline int AnimationTrack::SampleAt(const Span& span, Vector4& value) const {
+    if (!span.inside) {
+        value = keys[span.key].value;
+        return static_cast<int>(span.key);
+    }
+    const AnimationKey& b = keys[span.key];
+    const AnimationKey& a = keys[span.key - 1];
     if (property == AnimatedProperty::Active) {
         value = a.value;
-        return static_cast<int>(it - keys.begin()) - 1;
+        return static_cast<int>(span.key) - 1;
     }
-    float f = (t - a.time) / (b.time - a.time);
-    value = a.value + (b.value - a.value) * f;
+    value = a.value + (b.value - a.value) * span.fraction;
     return -1;
 }
 

@@ -271,22 +271,30 @@ void Animator::Sample(int state, float time, SampledPose& out) {
     if (!s.clip) return;
     const AnimationClip& clip = *s.clip;
     const auto& tracks = clip.tracks();
+    // Tracks sampled one after another with the same key times find their span once.
+    std::uint32_t spanGroup = UINT32_MAX;
+    AnimationTrack::Span span;
     auto sampleTrack = [&](std::size_t i) {
         auto b = static_cast<std::size_t>(s.trackBindings[i]);
         out.keyed[b] = 1;
+        const std::uint32_t group = clip.keyTimesGroup(i);
+        if (group != spanGroup) {
+            spanGroup = group;
+            span = tracks[i].Locate(t);
+        }
         if (tracks[i].property != AnimatedProperty::LocalRotation) {
-            tracks[i].Sample(t, out.pose[b]);
+            tracks[i].SampleAt(span, out.pose[b]);
             return;
         }
         Vector4 v;
-        const int key = tracks[i].Sample(t, v);
+        const int key = tracks[i].SampleAt(span, v);
         const Vector3 angles(v);
         if (angles == out.eulers[b]) return;  // pose[b] holds this rotation already
         out.eulers[b] = angles;
         out.pose[b] = FromQuat(key >= 0 ? clip.keyRotation(i, key) : math::Euler(angles));
     };
     if (again) {
-        for (std::uint32_t i : clip.varyingTracks()) sampleTrack(i);
+        for (std::uint32_t i : clip.varyingTracksByKeyTimes()) sampleTrack(i);
     } else {
         for (std::size_t i = 0; i < tracks.size(); ++i) sampleTrack(i);
     }

@@ -369,6 +369,46 @@ TEST(AnimationClipTest, KnowsItsMovingTracksAndItsKeysAsRotations) {
     EXPECT_EQ(clip.keyRotation(2, 1), math::Euler(Vector3(45, 0, 0)));
 }
 
+// Tracks with the same key times find their place among the keys once; interleaved with tracks of
+// other times (as a burst's pieces are), each must still get exactly what sampling it alone gives.
+TEST_F(AnimatorTest, TracksSharingKeyTimesGetExactlyTheirOwnValues) {
+    auto track = [](const char* path, const char* property, std::vector<std::pair<float, nlohmann::json>> keys) {
+        nlohmann::json k = nlohmann::json::array();
+        for (auto& [time, value] : keys) k.push_back({{"time", time}, {"value", value}});
+        return nlohmann::json{{"path", path}, {"property", property}, {"keys", k}};
+    };
+    const nlohmann::json clip = {
+        {"tracks",
+         {track("Hips", "localPosition", {{0, {0, 0, 0}}, {1, {3, 1, 2}}}),
+          track("Hips", "localRotation", {{0, {0, 0, 0}}, {0.3f, {10, 80, 5}}, {1, {0, 200, 30}}}),
+          track("Hips/Spine", "localRotation", {{0, {5, 0, 0}}, {1, {-40, 10, 0}}}),
+          track("Flag", "active", {{0, true}, {0.3f, false}, {1, true}}),
+          track("Icon", "color", {{0, "#ff000080"}, {0.3f, "#00ff00"}, {1, "#0000ff"}}),
+          track("Hips/Spine", "localPosition", {{0, {1, 1, 1}}, {0.6f, {2, 0, -1}}, {1, {0, 0, 0}}})}}};
+    animator->SetController(Controller({{"states", {{{"name", "Burst"}, {"clip", clip}}}}}));
+    const AnimationClip& parsed = *animator->controller()->states()[0].clip;
+    Transform& spineT = spine->transform();
+    float time = 0;
+    for (float dt : {0.0f, 0.1f, 0.2f, 0.0f, 0.25f, 0.3f, 0.5f}) {
+        time += dt;
+        SCOPED_TRACE(testing::Message() << "at " << time);
+        animator->Update(dt);
+        const auto& tr = parsed.tracks();
+        auto quat = [](const Vector4& euler) { return math::Euler(Vector3(euler)); };
+        const float t = std::min(time, 1.0f);
+        EXPECT_EQ(Hips().localPosition(), Vector3(tr[0].Sample(t)));
+        EXPECT_EQ(Hips().localRotation(), glm::normalize(quat(tr[1].Sample(t))));
+        EXPECT_EQ(spineT.localRotation(), glm::normalize(quat(tr[2].Sample(t))));
+        EXPECT_EQ(flag->activeSelf(), tr[3].Sample(t).x >= 0.5f);
+        const Vector4 c = tr[4].Sample(t);
+        EXPECT_EQ(probe->color, Color(c.x, c.y, c.z, c.w));
+        EXPECT_EQ(spineT.localPosition(), Vector3(tr[5].Sample(t)));
+    }
+    EXPECT_EQ(parsed.keyTimesGroup(0), parsed.keyTimesGroup(2));
+    EXPECT_NE(parsed.keyTimesGroup(0), parsed.keyTimesGroup(1));
+    EXPECT_EQ(parsed.varyingTracksByKeyTimes(), (std::vector<std::uint32_t>{0, 2, 1, 3, 4, 5}));
+}
+
 TEST_F(AnimatorTest, SystemRunsAnimatorsAfterUpdateAndBeforeLateUpdate) {
     nlohmann::json clip = Slide({0, 0, 0}, {6, 0, 0});
     clip["tracks"].push_back({{"path", "Hips/Spine"}, {"property", "localScale"}, {"keys", {{{"time", 0}, {"value", {2, 2, 2}}}}}});
