@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "game/data/SettingsManager.h"
 
 namespace salto {
 
@@ -96,12 +97,17 @@ void CameraController::FollowTarget() {
     }
     // The glide from a low landing starts far below a high start: the camera is lifted (or lowered)
     // just enough to show the figure, and glides on from there.
+    // Sideways the same, on the narrowest screen laid out for: the figure reaches as far from its
+    // pelvis to the side as its highest point is above it.
     const float depth = t.z - next.z;
     if (_keepInView && depth > 0.0f) {
         const float halfHeightPerMetre = std::tan(fieldOfView() * math::DEG2RAD * 0.5f) * (1.0f - START_MARGIN);
-        const float reach = depth * halfHeightPerMetre;
-        if (next.y < _keepTopY - reach) next.y = _keepTopY - reach;
-        else if (next.y > _keepBottomY + reach) next.y = _keepBottomY + reach;
+        const float halfHeight = depth * halfHeightPerMetre;
+        if (next.y < _keepTopY - halfHeight) next.y = _keepTopY - halfHeight;
+        else if (next.y > _keepBottomY + halfHeight) next.y = _keepBottomY + halfHeight;
+        const float bodyReach = _keepTopY - t.y;
+        const float sideways = std::max(0.0f, halfHeight * SettingsManager::NARROWEST_SCREEN_ASPECT - bodyReach);
+        next.x = std::clamp(next.x, t.x - sideways, t.x + sideways);
     }
     transform()->SetPosition(next);
 }

@@ -38,9 +38,9 @@ public:
     void SetTarget(Transform* target);
     // Puts the camera on its goal at once, for a jump start or a replay.
     void SetTargetWithFastTranslate();
-    // While the figure waits on a start, heights from `bottomY` to `topY` stay inside the view (with
-    // START_MARGIN clear at both edges) however far the camera still has to glide from the jump
-    // before; StopKeepingInView at the take-off leaves the camera in flight alone. Set after SetTarget.
+    // While the figure waits on a start, heights from `bottomY` to `topY` and the figure's width stay
+    // inside the view (with START_MARGIN clear at the edges) however far the camera still has to
+    // glide from the jump before; StopKeepingInView at the take-off leaves the camera in flight alone. Set after SetTarget.
     void KeepInView(float bottomY, float topY);
     void StopKeepingInView();
 

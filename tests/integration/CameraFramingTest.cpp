@@ -15,6 +15,7 @@
 #include "game/data/GameDatabase.h"
 #include "game/data/SettingsManager.h"
 #include "game/level/GameLevelCoordinator.h"
+#include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
 
@@ -91,6 +92,8 @@ constexpr float MARGIN = 0.05f;
 constexpr int EARLY_RELEASE_FRAMES = 20;
 // The glide is all but over after two seconds.
 constexpr int GLIDE_FRAMES = 60 * 2;
+// The classic levels the game is planned for.
+constexpr int CLASSIC_LEVEL_SLOTS = 20;
 
 class CameraFraming : public ::testing::Test {
 protected:
@@ -180,20 +183,62 @@ protected:
                     [&] { return character.jumpState() == JumpState::Prepare || levelEnds(); }, 1200))
                     << after;
                 if (levelEnds()) continue;  // no start follows the level's last landing
-                const std::string start = after + ", gliding to jump " + std::to_string(coordinator.currentJumpIndex() + 1);
-                for (int frame = 0; frame < GLIDE_FRAMES; ++frame) {
-                    bool cut = false;
-                    for (const ScreenShape& shape : SCREEN_SHAPES) {
-                        Framing f = Frame(*camera, shape.aspect, *character.gameObject());
-                        EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << ": " << f.where
-                                                   << " is " << (f.inset < 0 ? "off" : "at the edge of") << " the screen ("
-                                                   << f.inset << ")";
-                        cut = cut || f.inset <= MARGIN;
-                    }
-                    if (cut) break;
-                    harness->Step(1);
-                }
+                CheckGlide(coordinator, *camera, after);
             }
+        }
+    }
+
+    // Every jump but a level's last is landed with the solver's sequence for it, played through the
+    // page, so the camera glides from the landing, where the flight left it, to the next start.
+    void CheckEveryGlideAfterALanding(int level) {
+        {
+            // The solver runs a runtime of its own, so the game is booted again after it.
+            harness.reset();
+            const auto inputs = JumpSolver::SolveLevel(GameMode::Standard, level, JumpSolver::LandsInZone);
+            GameDatabase::ResetForTests();
+            harness = std::make_unique<Harness>();
+            SetUpEngine(harness->runtime(), {});
+            ASSERT_EQ(BootGame(harness->runtime(), harness->assets()), "");
+            LevelBootResult r = StartLevel(harness->runtime(), level, GameMode::Standard);
+            ASSERT_EQ(r.error, "") << "classic " << level + 1;
+            GameLevelCoordinator& coordinator = *r.coordinator;
+            Camera* camera = Camera::main();
+            ASSERT_NE(camera, nullptr);
+            harness->Step(3);
+            for (int jump = 0; jump + 1 < static_cast<int>(inputs.size()); ++jump) {
+                const std::string after = "classic level " + std::to_string(level + 1) + " after landing jump " +
+                                          std::to_string(jump + 1);
+                const auto& input = inputs[static_cast<std::size_t>(jump)];
+                if (input) PagePlayer(*harness, *coordinator.character()).PlayJump(*input);
+                if (coordinator.currentJumpIndex() != jump + 1) {
+                    // Only holding on to the automatic take-off lands a few bar jumps, which the
+                    // page's timing need not repeat; the glide after a fall is checked above.
+                    ASSERT_TRUE(harness->StepUntil([&] { return coordinator.loadTarget() == GameplayLoadTarget::None; }, 600));
+                    coordinator.StartJumpAt(jump + 1);
+                    harness->Step(3);
+                    continue;
+                }
+                ASSERT_TRUE(harness->StepUntil([&] { return coordinator.loadTarget() == GameplayLoadTarget::None; }, 600))
+                    << after;
+                CheckGlide(coordinator, *camera, after);
+                harness->Step(3);
+            }
+        }
+    }
+
+    // The frames from the one the next start begins in until the glide is all but over.
+    void CheckGlide(GameLevelCoordinator& coordinator, const Camera& camera, const std::string& after) {
+        Character& character = *coordinator.character();
+        const std::string start = after + ", gliding to jump " + std::to_string(coordinator.currentJumpIndex() + 1);
+        for (int frame = 0; frame < GLIDE_FRAMES; ++frame) {
+            for (const ScreenShape& shape : SCREEN_SHAPES) {
+                Framing f = Frame(camera, shape.aspect, *character.gameObject());
+                EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << ": " << f.where
+                                           << " is " << (f.inset < 0 ? "off" : "at the edge of") << " the screen ("
+                                           << f.inset << ")";
+                if (f.inset <= MARGIN) return;
+            }
+            harness->Step(1);
         }
     }
 
@@ -210,6 +255,17 @@ TEST_F(CameraFraming, EveryFreedomStartShowsTheWholeCharacter) {
     CheckEveryStart(GameMode::Freedom, static_cast<int>(GameDatabase::gameLevelsFreedom().size()), "freedom");
 }
 
-TEST_F(CameraFraming, TheGlideToEveryClassicStartShowsTheWholeCharacter) {
+TEST_F(CameraFraming, TheGlideBackToEveryClassicStartAfterAFallShowsTheWholeCharacter) {
     CheckEveryGlide(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic");
 }
+
+// One case per level slot (solving a level takes seconds); slots the content lacks are skipped.
+class CameraGlideAfterLanding : public CameraFraming, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CameraGlideAfterLanding, FromEveryLandingToTheNextStartShowsTheWholeCharacter) {
+    if (GetParam() >= static_cast<int>(GameDatabase::gameLevels().size())) GTEST_SKIP() << "no such level";
+    CheckEveryGlideAfterALanding(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Classic, CameraGlideAfterLanding, ::testing::Range(0, CLASSIC_LEVEL_SLOTS),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param + 1); });
