@@ -1103,20 +1103,29 @@ def write_assets(used_materials):
         write_json(f"{MATERIALS}/{name}.json", data)
 
 
-def write_location(scene_path, objects, night):
-    """Writes a location scene of the shape the other locations share: the location object over
-    `objects` (NightObjects among them, holding `night`), with no day-only objects, and the meshes and
-    materials the scene uses (the Hills' list holds more than another location takes)."""
+def game_location(day_refs, night_refs, grass=None):
+    """The `GameLocation` component every location carries: its sun, sky, far mountains, clouds and
+    wind under the usual names, with the objects it shows only by day or only by night."""
     location = {
         "type": "GameLocation",
         "_directionLight": ref("Location/Sun"),
         "_skyRenderer": ref("Location/Sky"),
         "_mountainsRenderer": ref("Location/Mountains"),
         "_cloudMovementSystem": ref("Location/Clouds"),
-        "_gameObjectsForDay": [],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night],
-        "_windZone": ref("Location/WindZone"),
+        "_gameObjectsForDay": day_refs,
+        "_gameObjectsForNight": night_refs,
     }
+    if grass is not None:
+        location["_grassSystem"] = grass
+    location["_windZone"] = ref("Location/WindZone")
+    return location
+
+
+def write_location(scene_path, objects, night):
+    """Writes a location scene of the shape the other locations share: the location object over
+    `objects` (NightObjects among them, holding `night`), with no day-only objects, and the meshes and
+    materials the scene uses (the Hills' list holds more than another location takes)."""
+    location = game_location([], [ref(f"Location/NightObjects/{o['name']}") for o in night])
     scene = {"objects": [node("Location", comps=[location], children=objects)]}
     write_json(scene_path, scene)
     text = json.dumps(scene)
@@ -1161,18 +1170,11 @@ def build():
             o["static"] = True
     day_objects = [o for o in objects if o["name"] == "DayObjects"]
     night_objects = [o for o in objects if o["name"] == "NightObjects"]
-    location = {
-        "type": "GameLocation",
-        "_directionLight": ref("Location/Sun"),
-        "_skyRenderer": ref("Location/Sky"),
-        "_mountainsRenderer": ref("Location/Mountains"),
-        "_cloudMovementSystem": ref("Location/Clouds"),
-        "_gameObjectsForDay": [ref(f"Location/DayObjects/{o['name']}") for o in day_objects[0]["children"]],
-        "_gameObjectsForNight": [ref(f"Location/NightObjects/{o['name']}") for o in night_objects[0]["children"]]
+    location = game_location(
+        [ref(f"Location/DayObjects/{o['name']}") for o in day_objects[0]["children"]],
+        [ref(f"Location/NightObjects/{o['name']}") for o in night_objects[0]["children"]]
         + [ref("Location/CarRoad/Car/Headlights")],
-        "_grassSystem": ref("Location/Grass"),
-        "_windZone": ref("Location/WindZone"),
-    }
+        grass=ref("Location/Grass"))
     scene = {"objects": [node("Location", comps=[location], children=objects)]}
     write_json(SCENE, scene)
     write_assets(materials)
