@@ -11,6 +11,15 @@
 
 namespace salto {
 
+namespace {
+
+// Half the screen height, less the margin kept clear, per metre of depth in front of the camera.
+float UsableHalfHeightPerMetre(float fieldOfView) {
+    return std::tan(fieldOfView * math::DEG2RAD * 0.5f) * (1.0f - CameraController::START_MARGIN);
+}
+
+}  // namespace
+
 SALTO_REGISTER_COMPONENT(CameraController);
 
 void CameraController::Reflect(Reflector& r) {
@@ -44,7 +53,7 @@ float CameraController::DepthToShowStart(float depth, float fieldOfView, const V
     const float lookY = GoalY(start.y + reachPelvis, landingPoint.y, offsetY, minY);
     const float above = start.y + reachTop - lookY;
     const float below = lookY - landingPoint.y;
-    const float halfHeightPerMetre = std::tan(fieldOfView * math::DEG2RAD * 0.5f) * (1.0f - START_MARGIN);
+    const float halfHeightPerMetre = UsableHalfHeightPerMetre(fieldOfView);
     const float needed = std::max(above, below) / halfHeightPerMetre;
     return needed > depth ? needed : depth;
 }
@@ -101,7 +110,7 @@ void CameraController::FollowTarget() {
     // pelvis to the side as its highest point is above it.
     const float depth = t.z - next.z;
     if (_keepInView && depth > 0.0f) {
-        const float halfHeightPerMetre = std::tan(fieldOfView() * math::DEG2RAD * 0.5f) * (1.0f - START_MARGIN);
+        const float halfHeightPerMetre = UsableHalfHeightPerMetre(fieldOfView());
         const float halfHeight = depth * halfHeightPerMetre;
         if (next.y < _keepTopY - halfHeight) next.y = _keepTopY - halfHeight;
         else if (next.y > _keepBottomY + halfHeight) next.y = _keepBottomY + halfHeight;

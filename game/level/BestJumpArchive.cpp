@@ -18,16 +18,26 @@ namespace salto {
 
 namespace {
 
+// Every jump file in a folder, read for its header, in the folder's order.
+std::vector<BestJumpArchive::Entry> ReadFolder(const std::string& directory) {
+    std::vector<BestJumpArchive::Entry> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(directory, ec)) {
+        if (!e.is_regular_file(ec) || e.path().extension() != JumpFile::EXTENSION) continue;
+        BestJumpArchive::Entry entry;
+        entry.path = e.path().string();
+        entry.error = JumpFile::Read(entry.path, entry.info, nullptr);
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 // What is kept in a folder: the score of every readable jump file, by path. Unreadable files are
 // left out, so any landed jump replaces them.
 std::map<std::string, int> ReadKeptScores(const std::string& directory) {
     std::map<std::string, int> kept;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(directory, ec)) {
-        if (!e.is_regular_file(ec) || e.path().extension() != JumpFile::EXTENSION) continue;
-        JumpFileInfo info;
-        if (JumpFile::Read(e.path().string(), info, nullptr).empty()) kept[e.path().string()] = info.score;
-    }
+    for (const BestJumpArchive::Entry& e : ReadFolder(directory))
+        if (e.error.empty()) kept[e.path] = e.info.score;
     return kept;
 }
 
@@ -182,14 +192,7 @@ std::vector<BestJumpArchive::Entry> BestJumpArchive::List() {
     std::vector<Entry> out;
     if (_directory.empty()) return out;
     Flush();
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(_directory, ec)) {
-        if (!e.is_regular_file(ec) || e.path().extension() != JumpFile::EXTENSION) continue;
-        Entry entry;
-        entry.path = e.path().string();
-        entry.error = JumpFile::Read(entry.path, entry.info, nullptr);
-        out.push_back(std::move(entry));
-    }
+    out = ReadFolder(_directory);
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
     return out;
 }
