@@ -255,6 +255,26 @@ void GameLevelCoordinator::PlaceFlags(const Vector3& L, const Vector3& R, float 
     _flags[3]->transform()->SetPosition({R.x, y, R.z - flagOffsetZ});
 }
 
+bool GameLevelCoordinator::ShowLandingZoneOf(int jumpIndex) {
+    const bool hasZone = _currentGameMode == GameMode::Standard && _currentGameLevel && jumpIndex >= 0 &&
+                         jumpIndex < _jumpCountInCurrentLevel;
+    StopFlagCrackers();
+    if (hasZone) {
+        const JumpData& jd = _currentGameLevel->data->GetJumpData(jumpIndex);
+        PlaceFlags(jd.leftLandingPoint(), jd.rightLandingPoint(), jd.flagOffsetZ());
+    }
+    for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->gameObject()->SetActive(hasZone);
+    return hasZone;
+}
+
+void GameLevelCoordinator::PlayFlagCrackers() {
+    for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->PlayCrackerAnimation();
+}
+
+void GameLevelCoordinator::StopFlagCrackers() {
+    for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->StopCrackerAnimation();
+}
+
 void GameLevelCoordinator::StartCurrentJump() {
     // 1.
     _coinCollectedAnimationSystem->transform()->SetPosition({0, 0, 0});
@@ -271,7 +291,7 @@ void GameLevelCoordinator::StartCurrentJump() {
         const Vector3& L = _tutorialJumpData->leftLandingPoint();
         const Vector3& R = _tutorialJumpData->rightLandingPoint();
         SetUpCamera(L, R, _tutorialJumpData->cameraOffsetZ(), _tutorialJumpData->cameraMinY());
-        for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->StopCrackerAnimation();
+        StopFlagCrackers();
         PlaceFlags(L, R, _tutorialJumpData->flagOffsetZ());
     } else {
         const JumpData& jd = CurrentJumpData();
@@ -301,7 +321,7 @@ void GameLevelCoordinator::StartCurrentJump() {
     // 7.
     if (_currentGameMode == GameMode::Standard) {
         const JumpData& jd = CurrentJumpData();
-        for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->StopCrackerAnimation();
+        StopFlagCrackers();
         PlaceFlags(jd.leftLandingPoint(), jd.rightLandingPoint(), jd.flagOffsetZ());
         PlaceCoin();
     }

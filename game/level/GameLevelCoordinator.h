@@ -92,6 +92,13 @@ public:
     // at once, for tools and tests that look at every start. Outside a level's jumps (or in the
     // tutorial) it does nothing.
     void StartJumpAt(int jumpIndex);
+    // For a kept jump played back over the running classic level: the four flags stand and show at
+    // the landing zone of its jump `jumpIndex`, crackers stopped. Outside the level's jumps, or in a
+    // mode without flags, they are hidden and the answer is false.
+    bool ShowLandingZoneOf(int jumpIndex);
+    // Fires the four flags' crackers, as a landing inside the zone does.
+    void PlayFlagCrackers();
+    void StopFlagCrackers();
     bool isInit() const { return _isInit; }
 
     // Pure rules, public so they can be checked on their own.

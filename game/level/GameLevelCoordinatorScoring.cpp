@@ -51,7 +51,7 @@ void GameLevelCoordinator::_character_JumpSuccessful(JumpResult jumpResult) {
     // 2.
     if (_currentGameMode == GameMode::Tutorial) {
         _soundSourceGameplay0->PlayAudioClip(3);
-        for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->PlayCrackerAnimation();
+        PlayFlagCrackers();
         return;
     }
     // 3.
@@ -66,7 +66,7 @@ void GameLevelCoordinator::_character_JumpSuccessful(JumpResult jumpResult) {
                             jumpResult)) {
         _soundSourceGameplay0->PlayAudioClip(3);
         _jumpRecorder->jumpRecord()->RecordAudioEffect(0, 2);
-        for (int i = 0; i < 4; ++i) _flags[static_cast<std::size_t>(i)]->PlayCrackerAnimation();
+        PlayFlagCrackers();
         int jumpScore = JumpScore(Random::Range(0.0f, SCORE_RANDOM_MAX), jumpResult.height, jumpResult.flipCount);
         _score += jumpScore;
         NoteKeptJumpCandidate(_currentJumpIndex, jumpScore, jumpResult.flipCount);

@@ -8,6 +8,7 @@
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
 #include "game/data/Localization.h"
+#include "game/level/GameLevelCoordinator.h"
 #include "game/level/JumpRecorder.h"
 #include "game/ui/GameplayPage.h"
 #include "game/world/Coin.h"
@@ -54,7 +55,8 @@ std::string JumpReplayViewer::Begin(const JumpFileInfo& info) {
     if (frameCount() <= 0) return "the jump has no frames";
     _info = info;
 
-    // Nothing of the level's own play shows over the replay.
+    // Nothing of the level's own play shows over the replay but the zone the jump landed in: the
+    // level may stand on another of its jumps, so the flags are set from the file's jump.
     std::vector<GameplayPage*> pages;
     rt.FindComponents(pages);
     for (GameplayPage* p : pages) p->gameObject()->SetActive(false);
@@ -64,6 +66,9 @@ std::string JumpReplayViewer::Begin(const JumpFileInfo& info) {
     std::vector<Coin*> coins;
     rt.FindComponents(coins);
     for (Coin* c : coins) c->gameObject()->SetActive(false);
+    _level = rt.FindComponent<GameLevelCoordinator>();
+    _showsLandingZone = _level && _level->currentGameMode() == info.mode &&
+                        _level->currentGameLevelIndex() == info.levelIndex && _level->ShowLandingZoneOf(info.jumpIndex);
     _character->DisableAnimator();
 
     _begun = true;
@@ -78,6 +83,7 @@ void JumpReplayViewer::Restart(bool withEffects) {
     _camera->SetMinY(rec.CameraMinY);
     _camera->SetTarget(_character->GetMainPelvisTransform());
     _frame = 0;
+    if (_showsLandingZone) _level->StopFlagCrackers();
     _recorder->PoseFrame(0);
     _camera->SetTargetWithFastTranslate();
     if (withEffects) PlayEffectsOf(0);
@@ -102,7 +108,11 @@ void JumpReplayViewer::PlayEffectsOf(int frameIndex) {
     const JumpRecord& rec = *_recorder->jumpRecord();
     for (int i = 0; i < rec.recordedAudioEffectFrameCount(); ++i)
         if (rec.audioEffectRecord(i).JumpFrameIndex == frameIndex) _recorder->PlayCue(i);
-    if (rec.isLandingEffectRecorded() && rec.landingEffectFrame() == frameIndex) _recorder->ShowLandingEffect();
+    if (rec.isLandingEffectRecorded() && rec.landingEffectFrame() == frameIndex) {
+        _recorder->ShowLandingEffect();
+        // Only landings inside the zone are kept, so the flags fire with the smoke as they did.
+        if (_showsLandingZone) _level->PlayFlagCrackers();
+    }
 }
 
 void JumpReplayViewer::Update() {

@@ -19,13 +19,15 @@ namespace salto {
 
 class CameraController;
 class Character;
+class GameLevelCoordinator;
 class JumpRecorder;
 
 class JumpReplayViewer : public Component {
 public:
     void Reflect(Reflector& r) override;
 
-    // Hides the level's page, flags and coin, hands the camera the recorded jump and shows frame 0.
+    // Hides the level's page and coin, stands the flags at the recorded jump's landing zone (hidden
+    // when the level has no such jump), hands the camera the recorded jump and shows frame 0.
     // "" or why the replay cannot be shown (the game scene lacks its character or recorder).
     std::string Begin(const JumpFileInfo& info);
 
@@ -59,6 +61,9 @@ private:
     JumpRecorder* _recorder = nullptr;
     Character* _character = nullptr;
     CameraController* _camera = nullptr;
+    GameLevelCoordinator* _level = nullptr;
+    // The flags stand at the jump's zone and fire at its landing.
+    bool _showsLandingZone = false;
     JumpFileInfo _info;
     int _frame = 0;
     bool _paused = false;

@@ -12,6 +12,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UITestInput.h"
 #include "game/character/Character.h"
+#include "game/data/GameLevelData.h"
 #include "game/data/GameDatabase.h"
 #include "game/level/BestJumpArchive.h"
 #include "game/level/GameLevelCoordinator.h"
@@ -21,6 +22,8 @@
 #include "game/level/JumpSolver.h"
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
+#include "game/world/Flag.h"
+#include "game/world/FlagCrackerEffectSystem.h"
 
 using namespace salto;
 
@@ -116,4 +119,91 @@ TEST_F(KeptJump, ALandedJumpIsKeptAndPlaysBackFromItsFile) {
     UITestInput::Click(harness->runtime(), "ReplayViewerPage/QuitButton");
     harness->Step(1);
     EXPECT_TRUE(harness->runtime().quitRequested());
+}
+
+// The replay runs over the level standing on its first jump; the flags must stand where the kept
+// jump's own zone was, and fire with its landing, every time round.
+TEST_F(KeptJump, TheReplayShowsTheFlagsOfTheKeptJumpsZoneAndFiresThemAtItsLanding) {
+    Boot();
+    LevelBootResult level = StartLevel(harness->runtime(), 0, GameMode::Standard);
+    ASSERT_EQ(level.error, "");
+    harness->Step(3);
+    const GameLevelData& data = *GameDatabase::gameLevels()[0].data;
+    ASSERT_GT(data.levelJumpCount(), 1);
+    const int keptJump = data.levelJumpCount() - 1;
+
+    // A short recording of the standing figure, landed at frame 20.
+    constexpr int FRAMES = 30, LANDING = 20;
+    auto* recorder = harness->runtime().FindComponent<JumpRecorder>();
+    ASSERT_NE(recorder, nullptr);
+    JumpRecord& record = *recorder->jumpRecord();
+    record.Clear();
+    for (int f = 0; f < FRAMES; ++f) {
+        record.RecordFrame();
+        if (f == LANDING) record.RecordLandingEffect(data.GetJumpData(keptJump).leftLandingPoint());
+    }
+
+    std::vector<Flag*> flags;
+    for (int i = 0; i < 4; ++i) flags.push_back(harness->Get<Flag>("Game/Flag" + std::to_string(i)));
+    for (Flag* f : flags) ASSERT_NE(f, nullptr);
+    const auto crackersShown = [&] {
+        int shown = 0;
+        for (Flag* f : flags) {
+            auto* cracker = f->gameObject()->GetComponentInChildren<FlagCrackerEffectSystem>(true);
+            shown += cracker && cracker->gameObject()->activeInHierarchy();
+        }
+        return shown;
+    };
+
+    struct Case {
+        const char* what;
+        int levelIndex;
+        int jumpIndex;
+        bool zoneShown;
+    };
+    const Case cases[] = {
+        {"the kept jump of this level", 0, keptJump, true},
+        {"a jump the level no longer has", 0, data.levelJumpCount(), false},
+        {"a jump of another level", 1, keptJump, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string err;
+        Object* page = SceneLoader::Instantiate(harness->runtime(), harness->assets(), "prefabs/replay_viewer_page.json",
+                                                nullptr, &err);
+        ASSERT_NE(page, nullptr) << err;
+        auto* viewer = page->GetComponent<JumpReplayViewer>();
+        JumpFileInfo info;
+        info.levelIndex = c.levelIndex;
+        info.jumpIndex = c.jumpIndex;
+        ASSERT_EQ(viewer->Begin(info), "");
+        harness->Step(1);
+        for (Flag* f : flags) EXPECT_EQ(f->gameObject()->activeInHierarchy(), c.zoneShown) << f->gameObject()->path();
+        if (!c.zoneShown) {
+            harness->runtime().Destroy(page);
+            harness->Step(1);
+            continue;
+        }
+
+        // Two flags at each landing point, either side of it in depth, just below its height.
+        const JumpData& jump = data.GetJumpData(keptJump);
+        const Vector3 L = jump.leftLandingPoint(), R = jump.rightLandingPoint();
+        const float y = L.y - GameLevelCoordinator::FLAG_DROP, dz = jump.flagOffsetZ();
+        const Vector3 expected[] = {{L.x, y, L.z + dz}, {L.x, y, L.z - dz}, {R.x, y, R.z + dz}, {R.x, y, R.z - dz}};
+        for (const Vector3& e : expected) {
+            int at = 0;
+            for (Flag* f : flags) at += glm::distance(f->transform()->position(), e) < 1e-4f;
+            EXPECT_EQ(at, 1) << "a flag at (" << e.x << ", " << e.y << ", " << e.z << ")";
+        }
+        EXPECT_NE(data.GetJumpData(0).leftLandingPoint(), L) << "the case does not tell the two jumps' zones apart";
+
+        // The crackers wait for the landing, fire with it and are stopped when the replay starts over.
+        EXPECT_EQ(crackersShown(), 0);
+        ASSERT_TRUE(harness->StepUntil([&] { return viewer->currentFrame() == LANDING; }, FRAMES));
+        EXPECT_EQ(crackersShown(), 4);
+        ASSERT_TRUE(harness->StepUntil([&] { return viewer->currentFrame() == 0; }, FRAMES));
+        EXPECT_EQ(crackersShown(), 0);
+        harness->runtime().Destroy(page);
+        harness->Step(1);
+    }
 }
