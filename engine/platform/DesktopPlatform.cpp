@@ -305,7 +305,7 @@ void DesktopPlatform::PointerDown(int id, const Vector2& p, std::int64_t finger,
     UISystem* u = ui();
     if (!u || Held(id)) return;
     _held.push_back({id, p, finger, std::string(key)});
-    u->QueuePointerDown(id, p);
+    u->QueuePointerDown(id, p, !key.empty());
 }
 
 void DesktopPlatform::PointerUp(int id, Vector2 p) {

@@ -2,7 +2,8 @@
 // Desktop play with the keyboard: put on a UI button object, it makes a key act as a finger on that
 // button. The platform turns a key press into a pointer down at the element's screen centre and the
 // release into the pointer up, through the UI's ordinary routing, so whatever the button does on a
-// touch it does on the key, and nothing else.
+// touch it does on the key, and nothing else. The one difference: a graphic over the button that
+// passes keys (Graphic::passesKeys, a fade cover uncovering) does not stop the key as it would a touch.
 //
 // Keys: "space", "escape", "return", "backspace", "tab", "left", "right", "up", "down", "0" to "9",
 // "a" to "z", "f1" to "f12" (upper case is accepted and stored in lower case).

@@ -20,6 +20,10 @@ public:
     // pointers: a press goes to whatever lies beneath it.
     bool raycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool target) { _raycastTarget = target; }
+    // Whether a key's press (a KeyboardShortcut acting as a finger on its button) goes through this
+    // target to what lies beneath, while touches still stop here. Off unless code turns it on.
+    bool passesKeys() const { return _passesKeys; }
+    void SetPassesKeys(bool passes) { _passesKeys = passes; }
 
     RectTransform* rectTransform() const;
     // The root canvas that draws this graphic, or null.
@@ -32,6 +36,7 @@ protected:
 private:
     Color _color{1, 1, 1, 1};
     bool _raycastTarget;
+    bool _passesKeys = false;
 };
 
 }  // namespace salto

@@ -74,8 +74,8 @@ UISystem::UISystem(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Cu
     _pointers.reserve(10);
 }
 
-void UISystem::QueuePointerDown(int pointerId, const Vector2& p) {
-    _queue.push_back({PointerEventType::Down, pointerId, p});
+void UISystem::QueuePointerDown(int pointerId, const Vector2& p, bool byKey) {
+    _queue.push_back({PointerEventType::Down, pointerId, p, byKey});
 }
 void UISystem::QueuePointerUp(int pointerId, const Vector2& p) { _queue.push_back({PointerEventType::Up, pointerId, p}); }
 void UISystem::QueuePointerMove(int pointerId, const Vector2& p) {
@@ -140,10 +140,10 @@ void UISystem::BuildDrawList(std::vector<UIDrawItem>& out) const {
     }
 }
 
-Graphic* UISystem::Raycast(const Vector2& screenPosition) const {
+Graphic* UISystem::Raycast(const Vector2& screenPosition, bool byKey) const {
     BuildDrawList(_raycastScratch);
     for (auto it = _raycastScratch.rbegin(); it != _raycastScratch.rend(); ++it) {
-        if (!it->graphic->raycastTarget()) continue;
+        if (!it->graphic->raycastTarget() || (byKey && it->graphic->passesKeys())) continue;
         const glm::mat3& m = it->localToScreen;
         float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
         if (std::fabs(det) < 1e-12f) continue;  // squashed flat: covers no area
@@ -159,7 +159,7 @@ void UISystem::DispatchInput() {
     _dispatching.swap(_queue);
     for (const QueuedPointerEvent& e : _dispatching) {
         switch (e.type) {
-            case PointerEventType::Down: HandleDown(e.pointerId, e.position); break;
+            case PointerEventType::Down: HandleDown(e.pointerId, e.position, e.byKey); break;
             case PointerEventType::Up: HandleUp(e.pointerId, e.position, true); break;
             case PointerEventType::Move:
                 if (PointerState* s = FindState(e.pointerId)) s->position = e.position;
@@ -169,16 +169,16 @@ void UISystem::DispatchInput() {
     _dispatching.clear();
 }
 
-void UISystem::HandleDown(int pointerId, const Vector2& position) {
+void UISystem::HandleDown(int pointerId, const Vector2& position, bool byKey) {
     // A second down without an up (an up lost by the platform): end the old press first, without a
     // click, so its element is not left held.
     if (PointerState* old = FindState(pointerId)) HandleUp(pointerId, old->position, false);
 
-    Graphic* hit = Raycast(position);
+    Graphic* hit = Raycast(position, byKey);
     Object* hitObj = hit ? hit->gameObject() : nullptr;
     Object* downTarget = FindHandler<IPointerDownHandler>(hitObj);
     Object* press = downTarget ? downTarget : FindHandler<IPointerClickHandler>(hitObj);
-    _pointers.push_back({pointerId, position, position, press, hitObj, true});
+    _pointers.push_back({pointerId, position, position, press, hitObj, true, byKey});
 
     PointerEventData data;
     data.pointerId = pointerId;
@@ -198,7 +198,7 @@ void UISystem::HandleUp(int pointerId, const Vector2& position, bool allowClick)
     PointerState s = *found;
     _pointers.erase(_pointers.begin() + (found - _pointers.data()));
 
-    Graphic* hit = Raycast(position);
+    Graphic* hit = Raycast(position, s.byKey);
     Object* hitObj = hit ? hit->gameObject() : nullptr;
 
     PointerEventData data;

@@ -5,7 +5,8 @@
 // and dispatched in the frame's input phase, in arrival order:
 // - down: goes to the top-most raycast target under the pointer (highest canvas sortingOrder first,
 //   then the element drawn last), then up its parents to the first object with an active and enabled
-//   IPointerDownHandler; every such handler on that object gets it. When no object takes the down, the
+//   IPointerDownHandler; every such handler on that object gets it. A key's press (queued `byKey`)
+//   passes the targets that let keys through (Graphic::passesKeys), and so does its up. When no object takes the down, the
 //   first object with a click handler becomes the pressed object instead, so it can still be clicked.
 // - up: goes to the pressed object, wherever the pointer is now.
 // - click: after the up, when the first click handler above what the pointer is over now is the
@@ -43,7 +44,7 @@ public:
     // Without a runtime, the current one.
     explicit UISystem(Runtime* runtime = nullptr);
 
-    void QueuePointerDown(int pointerId, const Vector2& screenPosition);
+    void QueuePointerDown(int pointerId, const Vector2& screenPosition, bool byKey = false);
     void QueuePointerUp(int pointerId, const Vector2& screenPosition);
     void QueuePointerMove(int pointerId, const Vector2& screenPosition);
     std::size_t queuedPointerEvents() const { return _queue.size(); }
@@ -57,8 +58,9 @@ public:
     void GetCanvases(std::vector<Canvas*>& out) const;
     // Every graphic that is drawn, in draw order (last is on top). `out` is cleared first.
     void BuildDrawList(std::vector<UIDrawItem>& out) const;
-    // The top-most active raycast target under a screen point, or null.
-    Graphic* Raycast(const Vector2& screenPosition) const;
+    // The top-most active raycast target under a screen point, or null; for a key's press, the
+    // top-most that does not let keys through.
+    Graphic* Raycast(const Vector2& screenPosition, bool byKey = false) const;
 
     // Pointer ids handed out to scripted presses (tests, tools); far above real touch and mouse ids.
     static constexpr int FIRST_SCRIPTED_POINTER_ID = 1 << 20;
@@ -81,6 +83,7 @@ private:
         PointerEventType type;
         int pointerId;
         Vector2 position;
+        bool byKey = false;
     };
     struct PointerState {
         int pointerId = 0;
@@ -89,9 +92,10 @@ private:
         Object* press = nullptr;
         Object* rawPress = nullptr;
         bool eligibleForClick = false;
+        bool byKey = false;
     };
 
-    void HandleDown(int pointerId, const Vector2& position);
+    void HandleDown(int pointerId, const Vector2& position, bool byKey);
     void HandleUp(int pointerId, const Vector2& position, bool allowClick);
     PointerState* FindState(int pointerId);
     const PointerState* FindState(int pointerId) const;

@@ -85,6 +85,8 @@ void UserInterfaceManager::StopFade() {
 void UserInterfaceManager::HideAll() {
     _fadeCanvas->SetActive(true);
     StopFade();
+    // Keys pressed while a page goes away are not for the one that comes next.
+    _obstructionPanel->SetPassesKeys(false);
     if (obstructionAlpha() >= OPAQUE) {
         FinishCover();
         return;
@@ -99,6 +101,8 @@ void UserInterfaceManager::ShowAll() {
         FinishUncover();
         return;
     }
+    // The page coming in takes its keys while it fades in: a player who sees it means it.
+    _obstructionPanel->SetPassesKeys(true);
     StepAlpha(UNCOVER);
     _fade = StartRoutine(UncoverFade());
 }

@@ -6,7 +6,8 @@
 //
 // The fades run on scaled frame time, so they follow the global time scale and stand still at 0.
 // The panel's alpha is not clamped: a fade can end slightly past 0 or 1 and the next one starts from
-// there. Starting a fade stops the one running without raising its event.
+// there. Starting a fade stops the one running without raising its event. The panel stops touches;
+// keys pass it while it uncovers (the page coming in takes them) and stop at it while it covers.
 #include <vector>
 
 #include "engine/core/Component.h"

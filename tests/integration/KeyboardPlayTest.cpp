@@ -19,6 +19,7 @@
 #include "game/level/LevelBoot.h"
 #include "game/level/PagePlayer.h"
 #include "game/data/SettingsManager.h"
+#include "game/flow/Coordinator.h"
 #include "game/flow/PrivacyConfirmationManager.h"
 #include "game/ui/TouchListener.h"
 #include "game/ui/UserInterfaceManager.h"
@@ -294,4 +295,35 @@ TEST_F(KeyboardPlay, AFirstStartGoesFromConsentThroughTheTutorialToALevelByKeys)
     }, 60 * 5));
     EXPECT_EQ(level->currentGameLevelIndex(), 0);
     EXPECT_TRUE(Shown(std::string(PAGE) + "Jump/JumpButton"));
+}
+
+TEST_F(KeyboardPlay, EscWhileTheTutorialFadesInSkipsItAndKeysForAPageGoingAwayDoNothing) {
+    test::UseTestServices();
+    harness = std::make_unique<Harness>();
+    SetUpEngine(harness->runtime(), {});
+    keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
+    ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
+    level = harness->runtime().FindComponent<GameLevelCoordinator>();
+    auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
+    auto* coordinator = harness->runtime().FindComponent<Coordinator>();
+    ASSERT_TRUE(level && ui && coordinator);
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown("PrivacyAcceptPanel") && !ui->isFading(); }, 60 * 10));
+    Tap("return");
+
+    // Half way through the fade-in, so that the cover back takes a while.
+    ASSERT_TRUE(harness->StepUntil([&] {
+        return level->currentGameMode() == GameMode::Tutorial && Shown("Game/GamePages/TutorialPage/SkipButton") &&
+               ui->isFading() && ui->obstructionAlpha() < 0.6f;
+    }, 60 * 15));
+    Tap("escape");
+    EXPECT_EQ(coordinator->loadTarget(), GameLoadTarget::Menu) << "Esc during the fade-in did not skip the tutorial";
+
+    // The tutorial page fades out under the cover; its jump button no longer takes the space key.
+    ASSERT_TRUE(ui->isFading());
+    ASSERT_TRUE(Shown(std::string(PAGE) + "Jump/JumpButton"));
+    Key("space", true);
+    EXPECT_FALSE(Pressed("Jump/JumpButton"));
+    EXPECT_EQ(level->tutorialJumpProgressStep(), TutorialStep::WaitForFirstTouch);
+    Key("space", false);
+    ASSERT_TRUE(harness->StepUntil([&] { return Shown("Game/Menu") && !ui->isFading(); }, 60 * 5));
 }

@@ -190,6 +190,28 @@ TEST_F(UIPointerRouting, NonTargetGraphicsDoNotBlock) {
     EXPECT_EQ(TakeLog(), Log{});
 }
 
+TEST_F(UIPointerRouting, ACoverThatPassesKeysStopsTouchesButNotAKeysPress) {
+    Object* canvas = MakeCanvas("C");
+    MakeElement("Button", canvas, {0, 0}, {200, 200});
+    Object* cover = MakeElement("Cover", MakeCanvas("Fade", 100), {0, 0}, {2000, 2000}, false);
+    cover->GetComponent<Image>()->SetPassesKeys(true);
+    Tap(1, At(0, 0), At(0, 0));
+    EXPECT_EQ(TakeLog(), Log{}) << "a touch stops at the cover";
+    ui->QueuePointerDown(2, At(0, 0), true);
+    Frame();
+    ui->QueuePointerUp(2, At(0, 0));
+    Frame();
+    EXPECT_EQ(TakeLog(), (Log{"down Button #2", "up Button #2", "click Button #2"}));
+
+    // Without it the cover takes keys too.
+    cover->GetComponent<Image>()->SetPassesKeys(false);
+    ui->QueuePointerDown(2, At(0, 0), true);
+    Frame();
+    ui->QueuePointerUp(2, At(0, 0));
+    Frame();
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
 TEST_F(UIPointerRouting, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {
     Object* canvas = MakeCanvas("C");
     Object* diamond = MakeElement("Diamond", canvas, {0, 0}, {200, 200});
