@@ -31,16 +31,24 @@ const char* SWAY_GLSL = R"(
 uniform vec4 uWind;
 uniform vec3 uWindDirection;
 uniform vec4 uWindShape;
-vec3 Sway(float bend, float phase) {
-    if (bend <= 0.0) return vec3(0.0);
+// How far a point moves per unit of bend, for a plant whose root has this phase.
+vec3 SwayPerBend(float phase) {
     float gusts = uWind.x * (uWindShape.x + uWindShape.y * sin(uWind.z + phase));
     float flutter = uWind.y * uWindShape.z * sin(uWind.w + phase * uWindShape.w);
-    return uWindDirection * ((gusts + flutter) * bend);
+    return uWindDirection * (gusts + flutter);
 }
+vec3 Sway(float bend, float phase) {
+    if (bend <= 0.0) return vec3(0.0);
+    return SwayPerBend(phase) * bend;
+}
+// A bend that grows by `lean` per metre of height shears the surface: its normal turns by the
+// shear's inverse transpose. The same normal where nothing leans.
+vec3 SwayNormal(vec3 n, vec3 lean) { return n - vec3(0.0, dot(lean, n) / (1.0 + lean.y), 0.0); }
 )";
 
 // A moving mesh bends by its material's weight above its plant's root (iSway); merged scenery
-// carries the bend per vertex (aSway). Each reads zero where the other applies.
+// carries the bend and its growth per metre of height per vertex (aSway). Each reads zero where
+// the other applies. Normals bend with the surface, so a leaning crown is lit as it leans.
 const char* MESH_VS = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -51,7 +59,7 @@ layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iParams;       // tiling x, y; unlit; receives shadows
 layout(location = 12) in vec4 iSway;         // sway weight, root height, root phase
 layout(location = 13) in vec4 aColor;        // per vertex in merged scenery, else constant white
-layout(location = 14) in vec2 aSway;         // bend, root phase
+layout(location = 14) in vec3 aSway;         // bend, root phase, bend per metre of height
 uniform mat4 uViewProj;
 uniform mat4 uView;
 uniform mat4 uLightViewProj;
@@ -64,8 +72,11 @@ flat out vec4 vColor;
 flat out vec2 vFlags;
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
-    world.xyz += Sway(aSway.x + iSway.x * max(world.y - iSway.y, 0.0), aSway.y + iSway.z);
-    vec3 n = normalize(iNormalMatrix * aNormal);
+    float aboveRoot = world.y - iSway.y;
+    vec3 perBend = SwayPerBend(aSway.y + iSway.z);
+    world.xyz += perBend * (aSway.x + iSway.x * max(aboveRoot, 0.0));
+    vec3 lean = perBend * (aSway.z + (aboveRoot > 0.0 ? iSway.x : 0.0));
+    vec3 n = normalize(SwayNormal(iNormalMatrix * aNormal, lean));
     vNormal = n;
     vUv = aUv * iParams.xy;
     vColor = iColor * aColor;
@@ -317,7 +328,7 @@ bool Renderer::Init(std::string* error) {
     _cutoutTexture = _cutoutProgram.Uniform("uTexture");
     // Meshes other than merged scenery have no vertex colour or bend: the attributes read these constants.
     glVertexAttrib4f(VERTEX_COLOR, 1, 1, 1, 1);
-    glVertexAttrib2f(VERTEX_SWAY, 0, 0);
+    glVertexAttrib3f(VERTEX_SWAY, 0, 0, 0);
     _meshWind.Find(_meshProgram);
     _shadowWind.Find(_shadowProgram);
     _spriteWind.Find(_spriteProgram);

@@ -146,7 +146,9 @@ private:
         Vector3 normal;
         Vector2 uv;
         std::uint32_t color;  // RGBA8, straight alpha
-        Vector2 sway;         // bend (sway weight x metres above the plant's root), the root's phase
+        // Bend (sway weight x metres above the plant's root), the root's phase, and the bend's growth
+        // per metre of height (the weight above the root, 0 below), which turns the normal.
+        Vector3 sway;
     };
     struct StaticCell {
         Vector3 centre;
@@ -156,7 +158,7 @@ private:
     };
     struct ShadowVertex {
         Vector3 position;
-        Vector2 sway;
+        Vector2 sway;  // bend and phase, as in StaticVertex
     };
     struct StaticBatch {
         GLuint texture = 0;

@@ -93,7 +93,7 @@ void Renderer::BuildStaticBatches() {
 
     std::vector<std::uint32_t> indices;
     // Appends the given pieces (in cell order) to a batch, a new cell wherever the cell changes;
-    // `vertexOf` makes a vertex from the mesh's, its world position and its bend and phase.
+    // `vertexOf` makes a vertex from the mesh's, its world position and its bend, phase and bend per metre.
     auto merge = [&](StaticBatch& batch, const std::vector<Piece>& from, auto& vertices, auto&& keep, auto&& vertexOf) {
         vertices.clear();
         indices.clear();
@@ -133,7 +133,8 @@ void Renderer::BuildStaticBatches() {
                 hi = glm::max(hi, world);
                 const float bend = weight * std::max(world.y - root.y, 0.0f);
                 maxBend = std::max(maxBend, bend);
-                vertices.push_back(vertexOf(p, v, world, normalMatrix, Vector2(bend, phase)));
+                const float bendPerMetre = world.y > root.y ? weight : 0.0f;
+                vertices.push_back(vertexOf(p, v, world, normalMatrix, Vector3(bend, phase, bendPerMetre)));
             }
             for (std::uint32_t i : p.renderer->mesh()->indices()) indices.push_back(base + i);
         }
@@ -144,7 +145,7 @@ void Renderer::BuildStaticBatches() {
     std::vector<StaticVertex> vertices;
     for (std::uint32_t bi = 0; bi < _static.size(); ++bi)
         merge(_static[bi], pieces, vertices, [bi](const Piece& p) { return p.batch == bi; },
-              [](const Piece& p, const MeshVertex& v, const Vector3& world, const glm::mat3& normalMatrix, const Vector2& sway) {
+              [](const Piece& p, const MeshVertex& v, const Vector3& world, const glm::mat3& normalMatrix, const Vector3& sway) {
                   return StaticVertex{world, glm::normalize(normalMatrix * v.normal), v.uv * p.material->tiling(),
                                       PackStraight(p.material->color()), sway};
               });
@@ -157,8 +158,8 @@ void Renderer::BuildStaticBatches() {
     });
     std::vector<ShadowVertex> shadowVertices;
     merge(_staticShadow, pieces, shadowVertices, [](const Piece& p) { return p.renderer->castShadows(); },
-          [](const Piece&, const MeshVertex&, const Vector3& world, const glm::mat3&, const Vector2& sway) {
-              return ShadowVertex{world, sway};
+          [](const Piece&, const MeshVertex&, const Vector3& world, const glm::mat3&, const Vector3& sway) {
+              return ShadowVertex{world, Vector2(sway)};  // shadows need no normals
           });
 }
 
@@ -174,7 +175,8 @@ void Renderer::FillStaticBatch(StaticBatch& batch, const std::vector<Vertex>& ve
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.ibo);
         const GLsizei stride = sizeof(Vertex);
         glVertexAttribPointer(POSITION, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-        glVertexAttribPointer(VERTEX_SWAY, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, sway)));
+        constexpr GLint swaySize = sizeof(Vertex::sway) / sizeof(float);
+        glVertexAttribPointer(VERTEX_SWAY, swaySize, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, sway)));
         for (GLuint a : {POSITION, VERTEX_SWAY}) glEnableVertexAttribArray(a);
         if constexpr (std::is_same_v<Vertex, StaticVertex>) {
             glVertexAttribPointer(NORMAL, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));

@@ -128,3 +128,53 @@ TEST_F(RenderWind, MergedSceneryBendsLikeTheSameMeshesDrawnOneByOne) {
     EXPECT_GT(Changes(calm, merged).first, 150) << "the moment compared is one of a visible bend";
     EXPECT_LE(Changes(apart, merged).first, WIDTH * HEIGHT / 500);
 }
+
+// A swaying wall, all of it above its plant's root, leans as one sheared face. Lit, it must shade
+// like a still wall turned to the same slant, merged or drawn alone, and like an upright one in calm.
+TEST_F(RenderWind, ASwayingSurfaceIsLitAsItLeans) {
+    constexpr float WEIGHT = 2;
+    const Color WALL{0.6f, 0.6f, 0.6f};
+    MakeCamera({0, 2, -8}, {0, 0, 0}, Color(0, 0, 0));
+    MakeLight({40, 0, 0}, LightShadows::None);  // from above the camera: leaning away turns to the light
+    Object* plant = rt().CreateObject("Plant");
+    plant->transform().SetPosition({-1.4f, 0, 0});
+    MeshRenderer* swaying = MakeShape("Swaying", MeshShapeKind::Box, {2, 2, 0.1f}, {0, 0, 0}, WALL);
+    swaying->gameObject()->transform().SetParent(&plant->transform(), false);
+    swaying->gameObject()->transform().SetLocalPosition({0, 2, 0});
+    auto material = std::make_shared<Material>(WALL);
+    material->SetSway(WEIGHT);
+    swaying->SetSharedMaterial(material);
+    MeshRenderer* still = MakeShape("Still", MeshShapeKind::Box, {2, 2, 0.1f}, {1.4f, 2, 0}, WALL);
+    Object* wind = rt().CreateObject("Wind");  // along +z, away from the camera
+    zone = wind->AddComponent<WindZone>();
+    zone->windMain = 4;
+    harness->Step(20);
+
+    // The walls' middles, from the top-left corner: the camera looks at their height.
+    constexpr int SWAYING_X = WIDTH / 2 - 36, STILL_X = WIDTH / 2 + 36, MIDDLE_Y = HEIGHT / 2;
+    Rgb upright{}, leaning{};
+    for (bool merged : {false, true}) {
+        for (bool blowing : {true, false}) {
+            SCOPED_TRACE(std::string(merged ? "merged" : "drawn alone") + (blowing ? ", blowing" : ", calm"));
+            zone->SetEnabled(blowing);
+            plant->SetStatic(merged);
+            swaying->gameObject()->SetStatic(merged);
+            // The sheared face spans the unmoved horizontal edge and the upright edge plus the lean.
+            const Vector3 lean = WindZone::SwayOffset(WindZone::Current(), plant->transform().position(), 1.0f, WEIGHT);
+            const Vector3 face = glm::normalize(glm::cross(Vector3(0, 1, 0) + lean, Vector3(1, 0, 0)));
+            const Vector3 axis = glm::cross(Vector3(0, 0, -1), face);
+            const float turn = std::asin(std::min(glm::length(axis), 1.0f)) * math::RAD2DEG;
+            still->transform()->SetRotation(turn > 0 ? math::AngleAxis(turn, glm::normalize(axis)) : math::Identity());
+            ASSERT_LT(glm::length(still->transform()->rotation() * Vector3(0, 0, -1) - face), 1e-4f);
+            EXPECT_EQ(blowing, lean.z > 0.1f) << "the wind leans the wall by a tenth of its height or more";
+            renderer->Render(0);
+            const Pixels p = Read();
+            const Rgb shade = p.At(SWAYING_X, MIDDLE_Y), expected = p.At(STILL_X, MIDDLE_Y);
+            EXPECT_TRUE(Pixels::Near(shade, expected, 2))
+                << "leaning wall " << shade.r << " " << shade.g << " " << shade.b << ", still wall at its slant "
+                << expected.r << " " << expected.g << " " << expected.b;
+            (blowing ? leaning : upright) = shade;
+        }
+        EXPECT_GT(leaning.r - upright.r, 8) << "the lean is one the light shows";
+    }
+}
