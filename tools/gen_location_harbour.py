@@ -535,7 +535,8 @@ def mole_and_lighthouse(name, head_x, z, height, band, side, phase, x_min, x_max
                               "size": [length_b, 14], "color": [1.0, 0.95, 0.75, 0.75], "sortingOrder": 6}]))
     # The beams turn round the lantern's axis; the pivot's parent holds where in the turn they start. Not
     # static: the night lights are scenery merged at load, and this part moves every frame.
-    sweep = node(name + "LighthouseSweep", comps=[{"type": "Animator", "controller": BEAM_CONTROLLER}], children=beams)
+    sweep = node(name + "LighthouseSweep", comps=[{"type": "Animator", "controller": BEAM_CONTROLLER, "picturesOnly": True}],
+                 children=beams)
     pivot = node(name + "LighthouseBeams", (head_x, top + 1.6, z), (0, phase, 0), children=[sweep])
     pivot["static"] = False
     h.night_lights.append(pivot)

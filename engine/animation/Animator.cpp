@@ -24,7 +24,10 @@ Quaternion ToQuat(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
 
 }  // namespace
 
-void Animator::Reflect(Reflector& r) { r.Field("controller", _controller); }
+void Animator::Reflect(Reflector& r) {
+    r.Field("controller", _controller);
+    r.Field("picturesOnly", _picturesOnly);
+}
 
 void Animator::Awake() {
     if (auto* sys = runtime().GetSystem<AnimationSystem>()) {
@@ -241,7 +244,16 @@ void Animator::Update(float dt) {
     } else if (!TryTransitions(_controller->anyStateTransitions(), true)) {
         TryTransitions(states[static_cast<std::size_t>(_state)].transitions, false);
     }
-    ApplyPose();
+    if (_picturesOnly && !runtime().picturesWatched()) {
+        _poseUnwritten = true;
+    } else {
+        if (_poseUnwritten) {
+            // The targets hold whatever was written before: sample every track again.
+            _sampleA.state = _sampleB.state = -1;
+            _poseUnwritten = false;
+        }
+        ApplyPose();
+    }
     if (_next >= 0 && _blendTime >= _blendDuration) {
         _state = _next;
         _stateTime = _nextTime;

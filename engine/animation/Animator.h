@@ -10,6 +10,11 @@
 // the outgoing and the incoming pose; where only one side keys a property, the other side holds
 // the value the property had when the blend began. No other transition starts during a blend
 // (parameters are states, not triggers, so a condition that still holds fires right after it).
+//
+// An animator marked picturesOnly (a burst of confetti, a puff of smoke: nothing but what is drawn)
+// writes no pose while nothing watches the pictures (Runtime::picturesWatched: headless runs of the
+// solver, tools and tests); its state, time and transitions go on as usual, and the whole current
+// pose is written at the first update once pictures are watched again.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +35,8 @@ public:
     void OnDestroy() override;
 
     const AssetRef<AnimatorController>& controller() const { return _controller; }
+    bool picturesOnly() const { return _picturesOnly; }
+    void SetPicturesOnly(bool picturesOnly) { _picturesOnly = picturesOnly; }
     // Resets parameters to their defaults and the state machine to the default state.
     void SetController(AssetRef<AnimatorController> controller);
 
@@ -116,6 +123,8 @@ private:
     SampledPose _sampleA, _sampleB;
     std::vector<Vector4> _blendStart;
     bool _registered = false;
+    bool _picturesOnly = false;
+    bool _poseUnwritten = false;  // updates passed without writing while nobody watched
 };
 
 }  // namespace salto

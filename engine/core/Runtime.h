@@ -111,6 +111,11 @@ public:
     // exactly where play stopped. Unlike a time scale of 0 it leaves slow motion and freezes alone.
     void SetSuspended(bool suspended) { _suspended = suspended; }
     bool suspended() const { return _suspended; }
+    // Whether anything looks at the scene's pictures: set by the Renderer while it exists, or by a
+    // test that inspects what effects show. Headless nobody does, so animators that move only what
+    // is drawn (Animator's picturesOnly) keep their state and time but write no pose.
+    void SetPicturesWatched(bool watched) { _picturesWatched = watched; }
+    bool picturesWatched() const { return _picturesWatched; }
     void Quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
 
@@ -186,6 +191,7 @@ private:
     bool _quitRequested = false;
     std::uint64_t _serial;
     bool _suspended = false;
+    bool _picturesWatched = false;
 };
 
 }  // namespace salto

@@ -248,6 +248,7 @@ GLuint MakeTexture(const MipChain& chain) {
 }  // namespace
 
 Renderer::Renderer(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Current()) {
+    _runtime->SetPicturesWatched(true);
     _opaque.reserve(1024);
     _order.reserve(1024);
     _instances.reserve(2048);
@@ -264,6 +265,7 @@ Renderer::Renderer(Runtime* runtime) : _runtime(runtime ? runtime : &Runtime::Cu
 }
 
 Renderer::~Renderer() {
+    _runtime->SetPicturesWatched(false);
     // Without its context the GL objects are gone already, and calling GL would be an error.
     if (!_ready || !SDL_GL_GetCurrentContext()) {
         for (GlProgram* p : {&_meshProgram, &_shadowProgram, &_spriteProgram, &_cutoutProgram, &_uiProgram})

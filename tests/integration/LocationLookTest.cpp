@@ -99,6 +99,7 @@ TEST_F(LocationLook, ALevelByNight) {
 // each beam's bright end staying on its lamp.
 TEST_F(LocationLook, TheHarbourLighthouseBeamsTurnByNight) {
     GameDatabase::ChangeCurrentDayTime(DayTime::Night);
+    harness->runtime().SetPicturesWatched(true);  // the beams are only drawn
     constexpr int FIRST_HARBOUR_LEVEL = 15;
     ASSERT_EQ(StartLevel(harness->runtime(), FIRST_HARBOUR_LEVEL, GameMode::Standard).error, "");
     struct Lighthouse {

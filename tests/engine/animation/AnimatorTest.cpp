@@ -313,6 +313,46 @@ TEST_F(AnimatorTest, HeldStatesStillWriteTheirPoseAndReenteredStatesTheirOwn) {
     EXPECT_TRUE(Near(Hips().localPosition(), {4, 0, 0}));
 }
 
+// Effects move nothing but pictures: headless nobody watches, so their poses are not written, while
+// their state and time go on; once watched, the next update writes the whole current pose.
+TEST_F(AnimatorTest, PicturesOnlyAnimatorsWriteOnlyWhilePicturesAreWatched) {
+    animator->SetController(Controller(
+        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
+         {"states", {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
+                     {{"name", "Crouch"}, {"clip", Slide({3, 0, 0}, {3, 0, 0})}}}},
+         {"transitions",
+          {{{"from", "Stay"}, {"to", "Crouch"}, {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}}));
+    animator->SetPicturesOnly(true);
+    ASSERT_FALSE(rt.picturesWatched()) << "a runtime without a renderer watches nothing";
+    Hips().SetLocalPosition({7, 7, 7});
+    animator->Play("Stay");
+    animator->Update(0.5f);
+    rt.Frame(1.0 / 60);
+    EXPECT_TRUE(Near(Hips().localPosition(), {7, 7, 7}));
+    EXPECT_TRUE(animator->IsInState("Stay"));
+    EXPECT_NEAR(animator->stateTime(), 0.5f + 1.0f / 60, 1e-6f) << "time goes on unwatched";
+
+    rt.SetPicturesWatched(true);
+    animator->Update(0.25f - 1.0f / 60);
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 1.5f, 0}));
+
+    rt.SetPicturesWatched(false);
+    animator->SetInteger("Step", 1);
+    animator->Update(0.1f);
+    EXPECT_TRUE(animator->IsInState("Crouch")) << "transitions still fire unwatched";
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 1.5f, 0}));
+    rt.SetPicturesWatched(true);
+    animator->Update(0);
+    EXPECT_TRUE(Near(Hips().localPosition(), {3, 0, 0})) << "the state reached meanwhile is written whole";
+
+    animator->SetPicturesOnly(false);
+    rt.SetPicturesWatched(false);
+    animator->SetInteger("Step", 0);
+    animator->Play("Stay");
+    animator->Update(0.5f);
+    EXPECT_TRUE(Near(Hips().localPosition(), {0, 1, 0})) << "other animators write watched or not";
+}
+
 // A state sampled again later reads only its moving tracks; the still ones must keep being written
 // over what code did to their targets, with exactly the values a fresh sample gives.
 TEST_F(AnimatorTest, StillTracksOfAMovingStateAreStillWrittenExactly) {

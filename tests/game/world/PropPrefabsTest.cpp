@@ -27,6 +27,7 @@ protected:
     void SetUp() override {
         harness.runtime().AddSystem<PhysicsWorld>();
         harness.runtime().AddSystem<AnimationSystem>();
+        harness.runtime().SetPicturesWatched(true);  // these look at what the effects show
     }
     Object* Load(const std::string& path) {
         std::string error;
@@ -72,6 +73,7 @@ TEST_F(PropPrefabsFixture, EffectsBurstFromTheStartAndEndHidden) {
         ASSERT_NE(effect, nullptr);
         auto* animator = effect->GetComponent<Animator>();
         ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->picturesOnly()) << "headless play would spend its frames on the effect";
         harness.Step(2);
         EXPECT_TRUE(animator->missingTargets().empty()) << animator->missingTargets().front();
         // Shown but not played: nothing to see.
