@@ -122,10 +122,11 @@ def main():
         {"name": "CoinPanel", "components": [rect([1, 0.5], [1, 0.5], [1, 0.5], [-190, 0], [300, 110]),
                                               image(PANEL, (0.08, 0.1, 0.18, 0.8), raycast=False)],
          "children": [
-             {"name": "CoinIcon", "components": [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [60, 0], [76, 76]),
+             # Room for six digits right of the icon: the balance stops at 99999, with one to spare.
+             {"name": "CoinIcon", "components": [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [52, 0], [72, 72]),
                                                   image("sprites/ui/coin.png", raycast=False)]},
-             {"name": "CoinText", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [40, 0], [-110, 0]),
-                                                  text("0", 54, (1, 0.9, 0.5, 1), "MiddleRight", True)]},
+             {"name": "CoinText", "components": [rect([0, 0], [1, 1], [0.5, 0.5], [41, 0], [-106, 0]),
+                                                  text("0", 52, (1, 0.9, 0.5, 1), "MiddleRight", True)]},
          ]},
         {"name": "LeaderboardButton", "components": [
             rect([1, 0.5], [1, 0.5], [1, 0.5], [-30, 0], [130, 130]),

@@ -29,6 +29,7 @@
 #include "game/services/AdsManager.h"
 #include "game/services/AdsManagerFixture.h"
 #include "MenuBoot.h"
+#include "game/ui/GameplayPage.h"
 #include "game/ui/ResultPageCompleted.h"
 #include "game/ui/ResultPageFailed.h"
 #include "game/ui/MenuPageManager.h"
@@ -44,7 +45,21 @@ constexpr int MENU_PAGE_COUNT = 5;
 constexpr int LANGUAGE_COUNT = 7;
 // Words are drawn with soft edges; a box may be this much (screen pixels) narrower than its word.
 constexpr float TEXT_SLACK = 2.0f;
-constexpr int WIDE_COIN_COUNT = 99999;
+// Coin totals get six digits of room: a balance the game pays up to (99999) with a digit to spare.
+constexpr int WIDE_COIN_DIGITS = 6;
+
+// The widest total of WIDE_COIN_DIGITS digits in the font the coin texts are drawn with.
+int WidestCoinTotal() {
+    auto font = Font::Default(true);
+    TextLayout layout;
+    char widest = '9';
+    float width = 0;
+    for (char d = '9'; d >= '1' && font; --d) {
+        const float w = layout.MeasureWidth(*font, std::string(1, d), 50.0f);
+        if (w > width) widest = d, width = w;
+    }
+    return std::stoi(std::string(WIDE_COIN_DIGITS, widest));
+}
 
 struct Screen {
     const char* name;
@@ -82,8 +97,7 @@ protected:
     void TearDown() override { test::EndMenuRun(harness); }
     // A later start up to the idle menu, with a rewarded video ready so the bar shows its button.
     void BootToMenu() {
-        // A coin total as wide as a player gathers.
-        store.SetInt("CoinCount", WIDE_COIN_COUNT);
+        store.SetInt("CoinCount", WidestCoinTotal());
         Coordinator* coordinator = nullptr;
         test::BootToIdleMenu(store, harness, ui, coordinator);
         if (HasFatalFailure()) return;
@@ -186,7 +200,7 @@ TEST_P(MenuLayout, EveryPageInEveryLanguageKeepsButtonsApartAndWordsInTheirBoxes
     }
 }
 
-TEST_P(MenuLayout, TheLanguagePanelAndTheResultPagesKeepTheirWordsInTheirBoxes) {
+TEST_P(MenuLayout, TheLanguagePanelTheResultPagesAndTheStatusPanelKeepTheirWordsInTheirBoxes) {
     ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     const std::string languagePanel = std::string(MENU) + "/Pages/SettingsPage/LanguagePanel";
@@ -222,6 +236,20 @@ TEST_P(MenuLayout, TheLanguagePanelAndTheResultPagesKeepTheirWordsInTheirBoxes) 
                               << (won ? "completed" : "failed") << " page: " << fault;
         }
     }
+    // The gameplay page's status panel: score, hearts and the coin total.
+    completed->gameObject()->SetActive(false);
+    failed->gameObject()->SetActive(false);
+    auto* gameplay = harness->Get<GameplayPage>(pages + "/GameplayPage");
+    ASSERT_NE(gameplay, nullptr);
+    gameplay->gameObject()->SetActive(true);
+    gameplay->SetActiveLevelResultPanel(true);
+    gameplay->ClearStatusBar();
+    gameplay->UpdateTotalScoreInfo(999999);
+    harness->Step(2);
+    const std::string status = pages + "/GameplayPage/StatusPanel";
+    ASSERT_TRUE(harness->Find(status)->activeInHierarchy());
+    ASSERT_EQ(harness->Get<Text>(status + "/CoinText")->text(), std::to_string(WidestCoinTotal()));
+    for (const std::string& fault : Faults(status)) ADD_FAILURE() << GetParam().name << ", status panel: " << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(SCREENS),
