@@ -87,6 +87,21 @@ protected:
             keys->HandleKey(b == PagePlayer::Button::Jump ? "space" : "1", down);
         });
     }
+    // A first start through the scene flow, up to the consent accepted with Enter; the interface
+    // manager, or null when the test has failed.
+    UserInterfaceManager* FirstStartThroughConsent() {
+        test::UseTestServices();
+        harness = std::make_unique<Harness>();
+        SetUpEngine(harness->runtime(), {});
+        keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
+        EXPECT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
+        level = harness->runtime().FindComponent<GameLevelCoordinator>();
+        auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
+        if (!level || !ui) return nullptr;
+        if (!harness->StepUntil([&] { return Shown("PrivacyAcceptPanel") && !ui->isFading(); }, 60 * 10)) return nullptr;
+        Tap("return");
+        return ui;
+    }
     void WaitForNextJump() {
         ASSERT_TRUE(harness->StepUntil([&] { return level->loadTarget() == GameplayLoadTarget::None; }, 60 * 10));
         harness->Step(2);
@@ -266,19 +281,10 @@ TEST_F(KeyboardPlay, OnAResultPageTheControllersAGoesOn) {
 }
 
 TEST_F(KeyboardPlay, AFirstStartGoesFromConsentThroughTheTutorialToALevelByKeys) {
-    test::UseTestServices();
-    harness = std::make_unique<Harness>();
-    SetUpEngine(harness->runtime(), {});
-    keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
-    ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
-    level = harness->runtime().FindComponent<GameLevelCoordinator>();
-    auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
-    ASSERT_TRUE(level && ui);
-    const auto idle = [&] { return !ui->isFading(); };
-
     // Enter accepts the consent.
-    ASSERT_TRUE(harness->StepUntil([&] { return Shown("PrivacyAcceptPanel") && idle(); }, 60 * 10));
-    Tap("return");
+    UserInterfaceManager* ui = FirstStartThroughConsent();
+    ASSERT_NE(ui, nullptr);
+    const auto idle = [&] { return !ui->isFading(); };
     EXPECT_EQ(Preferences::GetInt(PrivacyConfirmationManager::PRIVACY_POLICY_ACCEPTED_KEY, 0), 1);
 
     // Esc skips the tutorial to the menu (and is not the gameplay page's menu button underneath).
@@ -298,17 +304,10 @@ TEST_F(KeyboardPlay, AFirstStartGoesFromConsentThroughTheTutorialToALevelByKeys)
 }
 
 TEST_F(KeyboardPlay, EscWhileTheTutorialFadesInSkipsItAndKeysForAPageGoingAwayDoNothing) {
-    test::UseTestServices();
-    harness = std::make_unique<Harness>();
-    SetUpEngine(harness->runtime(), {});
-    keys = harness->runtime().AddSystem<DesktopPlatform>(&harness->runtime());
-    ASSERT_EQ(BootStartUp(harness->runtime(), harness->assets()), "");
-    level = harness->runtime().FindComponent<GameLevelCoordinator>();
-    auto* ui = harness->runtime().FindComponent<UserInterfaceManager>();
+    UserInterfaceManager* ui = FirstStartThroughConsent();
+    ASSERT_NE(ui, nullptr);
     auto* coordinator = harness->runtime().FindComponent<Coordinator>();
-    ASSERT_TRUE(level && ui && coordinator);
-    ASSERT_TRUE(harness->StepUntil([&] { return Shown("PrivacyAcceptPanel") && !ui->isFading(); }, 60 * 10));
-    Tap("return");
+    ASSERT_NE(coordinator, nullptr);
 
     // Half way through the fade-in, so that the cover back takes a while.
     ASSERT_TRUE(harness->StepUntil([&] {
