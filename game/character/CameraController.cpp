@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/SettingsManager.h"
 
 namespace salto {
@@ -66,6 +68,7 @@ void CameraController::SetTarget(Transform* target) {
     _target = target;
     // A band belongs to the start it was set for; a replay or the menu follows without one.
     _keepInView = false;
+    _covers.fill(nullptr);
 }
 
 void CameraController::SetTargetWithFastTranslate() {
@@ -74,13 +77,20 @@ void CameraController::SetTargetWithFastTranslate() {
     isLerp = true;
 }
 
-void CameraController::KeepInView(float bottomY, float topY) {
+void CameraController::KeepInView(float bottomY, float topY, float centreX, float halfWidth) {
     _keepInView = true;
     _keepBottomY = bottomY;
     _keepTopY = topY;
+    _keepCentreX = centreX;
+    _keepHalfWidth = halfWidth;
 }
 
 void CameraController::StopKeepingInView() { _keepInView = false; }
+
+void CameraController::SetCovers(std::span<RectTransform* const> covers) {
+    _covers.fill(nullptr);
+    std::copy_n(covers.begin(), std::min(covers.size(), _covers.size()), _covers.begin());
+}
 
 void CameraController::FollowTarget() {
     if (!_target) return;
@@ -117,8 +127,31 @@ void CameraController::FollowTarget() {
         const float bodyReach = _keepTopY - t.y;
         const float sideways = std::max(0.0f, halfHeight * SettingsManager::NARROWEST_SCREEN_ASPECT - bodyReach);
         next.x = std::clamp(next.x, t.x - sideways, t.x + sideways);
+        next.y = ClearOfCovers(next, depth);
     }
     transform()->SetPosition(next);
+}
+
+float CameraController::ClearOfCovers(const Vector3& camera, float depth) const {
+    const Vector2 screen = Canvas::screenSize();
+    if (screen.x <= 0 || screen.y <= 0) return camera.y;
+    // In half views from the middle of the screen, as the covers' corners are turned into below.
+    const float halfView = depth * std::tan(fieldOfView() * math::DEG2RAD * 0.5f);
+    const float halfWidth = halfView * screen.x / screen.y;
+    const float left = (_keepCentreX - _keepHalfWidth - camera.x) / halfWidth;
+    const float right = (_keepCentreX + _keepHalfWidth - camera.x) / halfWidth;
+    const Vector2 halfScreen = screen * 0.5f;
+    float y = camera.y;
+    for (const RectTransform* cover : _covers) {
+        if (!cover || !cover->gameObject()->activeInHierarchy()) continue;
+        Vector2 corners[4];
+        cover->GetScreenCorners(corners);
+        const Vector2 lo = corners[0] / halfScreen - 1.0f, hi = corners[2] / halfScreen - 1.0f;
+        if (right < lo.x - START_MARGIN || left > hi.x + START_MARGIN) continue;
+        // Rising only ever lowers the figure in view, so no cover passed before is run into again.
+        y = std::max(y, _keepTopY - (lo.y - START_MARGIN) * halfView);
+    }
+    return y;
 }
 
 }  // namespace salto

@@ -243,8 +243,11 @@ void GameLevelCoordinator::SetUpCamera(const Vector3& L, const Vector3& R, float
 }
 
 void GameLevelCoordinator::KeepStartInView() {
-    const float startY = _currentJumpSettings.startPosition.y;
-    _cameraController->KeepInView(startY, startY + Character::StartReachFor(_currentJumpSettings.jumpType).top);
+    const Vector3& start = _currentJumpSettings.startPosition;
+    const Character::StartReach reach = Character::StartReachFor(_currentJumpSettings.jumpType);
+    // Sideways the figure reaches as far from its pelvis as its highest point is above it.
+    _cameraController->KeepInView(start.y, start.y + reach.top, start.x, reach.top - reach.pelvis);
+    _cameraController->SetCovers(_gameplayPage->topRow());
 }
 
 void GameLevelCoordinator::PlaceFlags(const Vector3& L, const Vector3& R, float flagOffsetZ) {

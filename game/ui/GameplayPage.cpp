@@ -102,6 +102,12 @@ void GameplayPage::SetActiveGeneralPanel(bool active) {
 
 void GameplayPage::SetActiveGameFirstTrickButton(bool targetState) { SetShown(_firstFlipGameTouchListener, targetState); }
 void GameplayPage::SetActiveGameTwoTrickButton(bool targetState) { SetShown(_twoFlipGameTouchListener, targetState); }
+std::array<RectTransform*, GameplayPage::TOP_ROW_SIZE> GameplayPage::topRow() const {
+    auto rectOf = [](Object* o) { return o ? o->GetComponent<RectTransform>() : nullptr; };
+    return {rectOf(_levelResultPanel),   rectOf(_menuButtonRectT),    _levelRestartButtonRectT, _jumpReplayButtonRectT,
+            rectOf(_freeModeButtons[0]), rectOf(_freeModeButtons[1]), rectOf(_freeModeButtons[2])};
+}
+
 void GameplayPage::SetActiveLevelResultPanel(bool targetState) { SetShown(_levelResultPanel, targetState); }
 void GameplayPage::HideJumpResultNotification() { SetShown(_jumpResultNotificationPanel, false); }
 

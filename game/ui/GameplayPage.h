@@ -127,6 +127,10 @@ public:
     const AssetRef<Sprite>& heartSprite(int i) const { return _heartSprites[static_cast<std::size_t>(i)]; }
     Image* heartIconImage(int i) const { return _heartIconImages[static_cast<std::size_t>(i)]; }
     Object* jumpResultNotificationPanel() const { return _jumpResultNotificationPanel; }
+    // What runs along the top of the screen, shown or not: the score panel (score, hearts, coins),
+    // the menu, restart and replay buttons, and freedom mode's jump and slow motion buttons.
+    static constexpr std::size_t TOP_ROW_SIZE = 7;
+    std::array<RectTransform*, TOP_ROW_SIZE> topRow() const;
     Text* jumpResultNotificationProgressText() const { return _jumpResultNotificationProgressText; }
     Text* jumpResultNotificationScoreText() const { return _jumpResultNotificationScoreText; }
     Image* jumpResultNotificationScoreBackground() const { return _jumpResultNotificationScoreBackground; }

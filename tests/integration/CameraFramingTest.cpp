@@ -1,15 +1,24 @@
 // The level camera shows the whole character on every start of every level, from the first frame
 // through the wind-up, on the widest and the narrowest screen shape the game lays out for; and while
-// it glides to a start from where the jump before came down.
+// it glides to a start from where the jump before came down. Shown means inside the screen, and out
+// from under the gameplay page's panels and buttons along the top as laid out for the screen the game
+// runs on: each check is run with the game on a screen of each shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Harness.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/EngineSetup.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITestInput.h"
 #include "game/character/Character.h"
 #include "game/data/GameDatabase.h"
@@ -25,9 +34,34 @@ namespace {
 
 struct ScreenShape {
     const char* name;
-    float aspect;
+    int width, height;
+    float aspect() const { return static_cast<float>(width) / static_cast<float>(height); }
 };
-constexpr ScreenShape SCREEN_SHAPES[] = {{"16:9", 16.0f / 9.0f}, {"4:3", SettingsManager::NARROWEST_SCREEN_ASPECT}};
+constexpr ScreenShape SCREEN_SHAPES[] = {{"16:9", 1920, 1080}, {"4:3", 1440, 1080}};
+constexpr int SHAPES = 2;
+static_assert(SCREEN_SHAPES[1].width * 3 == SCREEN_SHAPES[1].height * 4 &&
+              4.0f / 3.0f == SettingsManager::NARROWEST_SCREEN_ASPECT);
+
+// What the gameplay page shows along the top of the screen during a jump.
+constexpr const char* GAMEPLAY_PAGE = "Game/GamePages/GameplayPage/";
+const struct {
+    const char* what;
+    const char* path;
+} TOP_PANELS[] = {
+    {"the score panel", "StatusPanel"},
+    {"the menu button", "General/MenuButton"},
+    {"the restart button", "General/RestartButton"},
+    {"the replay button", "General/ReplayButton"},
+    {"the previous jump button", "Freedom/PrevJumpButton"},
+    {"the slow motion button", "Freedom/SlowMotionButton"},
+    {"the next jump button", "Freedom/NextJumpButton"},
+};
+
+// A panel's rectangle on one screen shape, in half screens from the centre (as the clip space's x, y).
+struct ScreenPanel {
+    const char* what;
+    Vector2 lo, hi;
+};
 
 // The outermost points of the figure: the head's sphere, the hands and the heels and toes.
 struct BodyPoint {
@@ -53,7 +87,7 @@ struct Framing {
     std::string where;
 };
 
-Framing Frame(const Camera& camera, float aspect, Object& character) {
+Framing Frame(const Camera& camera, float aspect, const std::vector<ScreenPanel>& panels, Object& character) {
     const Matrix4 viewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
     Framing f;
     auto look = [&](const Vector3& world, const char* what) {
@@ -67,6 +101,17 @@ Framing Frame(const Camera& camera, float aspect, Object& character) {
             if (clip.w > 0 && e.inset >= f.inset) continue;
             f.inset = clip.w > 0 ? e.inset : -1.0f;
             f.where = std::string(what) + (clip.w > 0 ? std::string(" at the ") + e.edge : " behind the camera");
+        }
+        // Under a panel the inset is how far the point is from getting out (negative); beside it,
+        // how far it is from the panel's nearest side.
+        for (const ScreenPanel& p : panels) {
+            if (clip.w <= 0) break;
+            const float outside = std::max({p.lo.x - x, x - p.hi.x, p.lo.y - y, y - p.hi.y});
+            const float inside = -std::min({x - p.lo.x, p.hi.x - x, y - p.lo.y, p.hi.y - y});
+            const float inset = outside > 0 ? outside : inside;
+            if (inset >= f.inset) continue;
+            f.inset = inset;
+            f.where = std::string(what) + (outside > 0 ? " beside " : " under ") + p.what;
         }
     };
     for (const BodyPoint& p : BODY_POINTS) {
@@ -106,6 +151,7 @@ protected:
     }
     void TearDown() override {
         harness.reset();
+        Device::Reset();
         GameDatabase::ResetForTests();
         Preferences::Use(nullptr);
     }
@@ -136,21 +182,27 @@ protected:
     void CheckWindUp(GameLevelCoordinator& coordinator, const Camera& camera, const std::string& start) {
         Character& character = *coordinator.character();
         Object& figure = *character.gameObject();
+        // The panels are kept clear while the figure is on its start; from the take-off on (a few
+        // frames before the wind-up ends), the camera follows the flight.
+        bool tookOff = false;
+        const SubscriptionId takeOff = character.OnJumped += [&] { tookOff = true; };
         UITestInput::Press(harness->runtime(), PagePlayer::JUMP_BUTTON);
         for (int frame = 0; frame < WIND_UP_FRAMES && character.jumpState() == JumpState::Prepare; ++frame) {
-            for (const ScreenShape& shape : SCREEN_SHAPES) {
-                Framing f = Frame(camera, shape.aspect, figure);
+            const auto panels = TopPanels();  // the wind-up hides the buttons
+            bool framed = true;
+            for (int s = 0; s < SHAPES && framed; ++s) {
+                const ScreenShape& shape = SCREEN_SHAPES[s];
+                Framing f = Frame(camera, shape.aspect(), tookOff ? NO_PANELS : PanelsSeenOn(s, panels), figure);
                 EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << " of the wind-up: "
                                            << f.where << " is " << (f.inset < 0 ? "off" : "at the edge of")
                                            << " the screen (" << f.inset << ")";
-                if (f.inset <= MARGIN) {
-                    UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
-                    return;
-                }
+                framed = f.inset > MARGIN;
             }
+            if (!framed) break;
             harness->Step(1);
         }
         UITestInput::Release(harness->runtime(), PagePlayer::JUMP_BUTTON);
+        character.OnJumped.Unsubscribe(takeOff);
     }
 
     // Every jump of every level is let go early, so the figure comes down short of the zone (or in it),
@@ -195,6 +247,11 @@ protected:
             // The solver runs a runtime of its own, so the game is booted again after it.
             harness.reset();
             const auto inputs = JumpSolver::SolveLevel(GameMode::Standard, level, JumpSolver::LandsInZone);
+            OnEveryScreen([&] { PlayLandings(level, inputs); });
+        }
+    }
+    void PlayLandings(int level, const std::vector<std::optional<JumpInput>>& inputs) {
+        {
             GameDatabase::ResetForTests();
             harness = std::make_unique<Harness>();
             SetUpEngine(harness->runtime(), {});
@@ -231,8 +288,10 @@ protected:
         Character& character = *coordinator.character();
         const std::string start = after + ", gliding to jump " + std::to_string(coordinator.currentJumpIndex() + 1);
         for (int frame = 0; frame < GLIDE_FRAMES; ++frame) {
-            for (const ScreenShape& shape : SCREEN_SHAPES) {
-                Framing f = Frame(camera, shape.aspect, *character.gameObject());
+            const auto panels = TopPanels();
+            for (int s = 0; s < SHAPES; ++s) {
+                const ScreenShape& shape = SCREEN_SHAPES[s];
+                Framing f = Frame(camera, shape.aspect(), PanelsSeenOn(s, panels), *character.gameObject());
                 EXPECT_GT(f.inset, MARGIN) << start << ", " << shape.name << ", frame " << frame << ": " << f.where
                                            << " is " << (f.inset < 0 ? "off" : "at the edge of") << " the screen ("
                                            << f.inset << ")";
@@ -242,21 +301,62 @@ protected:
         }
     }
 
+    // Where the top panels that show now sit on the screen the game runs on.
+    std::vector<ScreenPanel> TopPanels() {
+        std::vector<ScreenPanel> panels;
+        const Vector2 half = Canvas::screenSize() * 0.5f;
+        for (const auto& panel : TOP_PANELS) {
+            const std::string path = std::string(GAMEPLAY_PAGE) + panel.path;
+            Object* o = harness->runtime().Find(path);
+            if (!o) {
+                ADD_FAILURE() << "no " << path;
+                continue;
+            }
+            if (!o->activeInHierarchy()) continue;
+            const RectTransform* rect = o->GetComponent<RectTransform>();
+            if (!rect) {
+                ADD_FAILURE() << path << " has no rectangle";
+                continue;
+            }
+            Vector2 corners[4];
+            rect->GetScreenCorners(corners);
+            panels.push_back({panel.what, corners[0] / half - Vector2(1), corners[2] / half - Vector2(1)});
+        }
+        return panels;
+    }
+    // The panels to keep clear of when the view is seen on screen shape `s`: those of the game's own
+    // screen; the edges of the others are checked all the same, as the camera frames for every shape.
+    const std::vector<ScreenPanel>& PanelsSeenOn(int s, const std::vector<ScreenPanel>& panels) const {
+        return s == screen ? panels : NO_PANELS;
+    }
+    static inline const std::vector<ScreenPanel> NO_PANELS;
+    // Runs `check` with the game on a screen of each shape in turn.
+    template <class Check>
+    void OnEveryScreen(Check&& check) {
+        for (screen = 0; screen < SHAPES; ++screen) {
+            SCOPED_TRACE(std::string("the game on a ") + SCREEN_SHAPES[screen].name + " screen");
+            Device::SetScreenSize(SCREEN_SHAPES[screen].width, SCREEN_SHAPES[screen].height);
+            check();
+        }
+    }
+
+    int screen = 0;  // the shape, in SCREEN_SHAPES, of the screen the game runs on
     std::unique_ptr<Harness> harness;
 };
 
 }  // namespace
 
 TEST_F(CameraFraming, EveryClassicStartShowsTheWholeCharacter) {
-    CheckEveryStart(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic");
+    OnEveryScreen([&] { CheckEveryStart(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic"); });
 }
 
 TEST_F(CameraFraming, EveryFreedomStartShowsTheWholeCharacter) {
-    CheckEveryStart(GameMode::Freedom, static_cast<int>(GameDatabase::gameLevelsFreedom().size()), "freedom");
+    OnEveryScreen(
+        [&] { CheckEveryStart(GameMode::Freedom, static_cast<int>(GameDatabase::gameLevelsFreedom().size()), "freedom"); });
 }
 
 TEST_F(CameraFraming, TheGlideBackToEveryClassicStartAfterAFallShowsTheWholeCharacter) {
-    CheckEveryGlide(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic");
+    OnEveryScreen([&] { CheckEveryGlide(GameMode::Standard, static_cast<int>(GameDatabase::gameLevels().size()), "classic"); });
 }
 
 // One case per level slot (solving a level takes seconds); slots the content lacks are skipped.

@@ -3,7 +3,10 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/character/CameraController.h"
 #include "game/world/ScratchContent.h"
 #include "support/AllocationCounter.h"
@@ -117,6 +120,56 @@ TEST_F(CameraFixture, DepthToShowStartBacksOffOnlyAsFarAsTheFigureNeeds) {
                 break;
         }
     }
+}
+
+// While a start is kept in view, a panel over the top of the screen that the figure stands under
+// lifts the camera until the figure's top is the margin below it; one beside the figure or hidden
+// leaves the camera where it follows, as does the end of the wait.
+TEST_F(CameraFixture, AStartUnderATopPanelLiftsTheCameraUntilTheFigureIsBelowIt) {
+    Device::SetScreenSize(1920, 1080);
+    Object* canvas = content.runtime().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>();
+    Object* panel = content.runtime().CreateObject("Panel");
+    panel->transform().SetParent(&canvas->transform(), false);
+    // The screen's top right quarter: x from 0 to 1 and y from 0.5 to 1 in half screens.
+    RectTransform* rect = panel->AddComponent<RectTransform>();
+    rect->SetAnchorMin({0.5f, 0.75f});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    RectTransform* const covers[] = {rect};
+
+    // The camera follows at 0.65 m, 12 m away: a figure 3.5 m tall reaches 0.41 half views up.
+    constexpr float DEPTH = 12, TOP = 3.5f, FOLLOWED_Y = 0.65f, PANEL_BOTTOM = 0.5f;
+    const float halfView = DEPTH * std::tan(Camera::DEFAULT_FIELD_OF_VIEW * math::DEG2RAD * 0.5f);
+    const float lifted = TOP - (PANEL_BOTTOM - CameraController::START_MARGIN) * halfView;
+    struct Case {
+        const char* what;
+        float figureX;
+        bool shown, kept;
+        float expectedY;
+    } cases[] = {
+        {"under the panel", 2, true, true, lifted},
+        {"beside it", -4, true, true, FOLLOWED_Y},
+        {"under it while it is hidden", 2, false, true, FOLLOWED_Y},
+        {"under it once the figure has taken off", 2, true, false, FOLLOWED_Y},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->SetActive(c.shown);
+        target->transform().SetPosition({0, 1.3f, 0});
+        controller->SetJumpLandingPoint({0, 0, 0});
+        controller->SetOffset({0, 0, DEPTH});  // the camera 12 m in front of the figure
+        controller->SetMinY(0);
+        controller->SetTarget(&target->transform());
+        controller->KeepInView(0, TOP, c.figureX, 1);
+        controller->SetCovers(covers);
+        if (!c.kept) controller->StopKeepingInView();
+        controller->isLerp = false;
+        content.harness().Step();
+        EXPECT_NEAR(cameraPosition().y, c.expectedY, 1e-3f);
+    }
+    Device::Reset();
 }
 
 TEST_F(CameraFixture, SmoothingMovesAFractionOfTheWayInGameTime) {
