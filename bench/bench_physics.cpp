@@ -3,12 +3,15 @@
 // 11-body jointed ragdoll lying on the floor, and 200 static boxes. Goal under 0.25 ms, and no
 // allocation in steady state (counted at malloc, so Bullet's own allocations count too).
 // BM_PhysicsStepRagdollImpact: the same scene at the worst step of a fall, every ragdoll body
-// continuous and thrown at the floor at 20 m/s each step, so every body is swept and slowed each step.
+// continuous, put back 0.3 m above where it lay and thrown at the floor at 20 m/s each step, so
+// every body is teleported, swept and slowed each step (lying on the floor, its contact would stop
+// it before the sweep).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -132,6 +135,8 @@ struct Scene {
     std::vector<Transform*> bones;
     std::vector<Rigidbody*> ragdollBodies;
     bool impact = false;
+    static constexpr float DROP = 0.3f;  // above the floor, less than a step's fall at 20 m/s
+    std::vector<std::pair<Vector3, Quaternion>> lying;  // each ragdoll body's pose on the floor
     int tick = 0;
 
     explicit Scene(bool impactEveryStep = false) {
@@ -180,9 +185,12 @@ struct Scene {
         for (Rigidbody* body : ragdollBodies)
             body->SetCollisionDetectionMode(impactEveryStep ? CollisionDetectionMode::Continuous
                                                             : CollisionDetectionMode::Discrete);
-        impact = impactEveryStep;
         // Let it fall and settle, and let every buffer reach its working size.
         for (int i = 0; i < 250; ++i) Step();
+        impact = impactEveryStep;
+        for (Rigidbody* body : ragdollBodies)
+            lying.push_back({body->transform()->position(), body->transform()->rotation()});
+        for (int i = 0; impact && i < 50; ++i) Step();
     }
 
     void Step() {
@@ -193,7 +201,11 @@ struct Scene {
             bones[i]->SetLocalEulerAngles(Vector3(a, 0, 0.5f * a));
         }
         if (impact)
-            for (Rigidbody* body : ragdollBodies) body->SetVelocity(Vector3(0, -20, 0));
+            for (std::size_t i = 0; i < ragdollBodies.size(); ++i) {
+                ragdollBodies[i]->transform()->SetPositionAndRotation(lying[i].first + Vector3(0, DROP, 0),
+                                                                     lying[i].second);
+                ragdollBodies[i]->SetVelocity(Vector3(0, -20, 0));
+            }
         world->FixedStep(Time::FIXED_STEP);
     }
 };

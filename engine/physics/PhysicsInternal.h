@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -161,8 +162,13 @@ public:
 
     void updateAabbs() override;
 
+    // Runs after the solver has set the step's velocities, before they move the bodies (the
+    // continuous sweep, which must see what the joints and contacts made of them).
+    std::function<void(btScalar)> beforeIntegrate;
+
 protected:
     void saveKinematicState(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     std::vector<btCollisionObject*> _moving;
@@ -244,8 +250,9 @@ struct PhysicsWorld::Impl {
     // Per step.
     // Before the step: spins above a body's maxAngularVelocity are cut back to it.
     void LimitSpins();
-    // Continuous detection, before the step: each fast continuous body whose shapes would meet a
-    // static collider on their way through the step is slowed to arrive at it. Returns how many.
+    // Continuous detection, inside the step once the solver is done: each fast continuous body
+    // whose shapes would meet a static collider on their way through the step is slowed to arrive
+    // at it. Returns how many.
     int SlowBeforeFirstHit(float dt);
     void RefreshPoses();
     void Teleport(detail::BodyRecord& b);

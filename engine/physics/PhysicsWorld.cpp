@@ -204,6 +204,11 @@ void World::updateAabbs() {
         if (o->isActive()) updateSingleAabb(o);
 }
 
+void World::integrateTransforms(btScalar timeStep) {
+    if (beforeIntegrate) beforeIntegrate(timeStep);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+}
+
 void World::saveKinematicState(btScalar timeStep) {
     // A kinematic body has mass 0, so Bullet files it as static and keeps it off its list of
     // moving bodies: the walk goes over the moving objects instead.
@@ -292,6 +297,7 @@ PhysicsWorld::Impl::Impl() {
     world.setForceUpdateAllAabbs(false);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    world.beforeIntegrate = [this](btScalar dt) { lastSlowed = SlowBeforeFirstHit(dt); };
     for (auto& m : layerMasks) m = 0xffffffffu;
     entries.reserve(512);
     prevKeys.reserve(256);
@@ -1073,7 +1079,8 @@ int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
         shape.getBoundingSphere(centre, radius);
         // The shape is in the centre-of-mass frame: its farthest point from the centre of mass.
         const float reach = centre.length() + radius;
-        const btVector3 v = rb.getLinearVelocity() + rb.getGravity() * dt;
+        // The solver's velocities: gravity, contacts and the pull of the joints are in them.
+        const btVector3 v = rb.getLinearVelocity();
         const btVector3 spin = rb.getAngularVelocity();
         // A body slower than this is kept out by the step's own contacts.
         if ((v.length() + spin.length() * reach) * dt <= PhysicsWorld::CONTINUOUS_TRAVEL) continue;
@@ -1106,6 +1113,68 @@ int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
     return slowed;
 }
 
+namespace {
+
+// The deepest overlap of one probe shape with each static, solid collider the body may touch.
+struct StaticOverlapCollector : btCollisionWorld::ContactResultCallback {
+    StaticOverlapCollector(const btCollisionObject* probe, const btBroadphaseProxy* body, const PairFilter& filter,
+                           Collider* part, std::vector<ContactPoint>& out)
+        : _probe(probe), _body(body), _filter(filter), _part(part), _out(out), _first(out.size()) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticObject() || !o->hasContactResponse() ||
+            static_cast<ObjectKind>(o->getUserIndex()) != ObjectKind::Collider)
+            return false;
+        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() >= 0) return 0;
+        // The normal points from the second object towards the first.
+        const bool probeFirst = w0->getCollisionObject() == _probe;
+        const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+        ContactPoint p;
+        p.normal = ToGlm(probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        p.point = ToGlm(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+        p.separation = cp.getDistance();
+        p.thisCollider = _part;
+        p.otherCollider = static_cast<ColliderRecord*>(other->getUserPointer())->collider;
+        for (std::size_t i = _first; i < _out.size(); ++i)
+            if (_out[i].otherCollider == p.otherCollider) {
+                if (p.separation < _out[i].separation) _out[i] = p;
+                return 0;
+            }
+        _out.push_back(p);
+        return 0;
+    }
+    const btCollisionObject* _probe;
+    const btBroadphaseProxy* _body;
+    const PairFilter& _filter;
+    Collider* _part;
+    std::vector<ContactPoint>& _out;
+    std::size_t _first;
+};
+
+}  // namespace
+
+void PhysicsWorld::StaticOverlaps(const Rigidbody& body, std::vector<ContactPoint>& out) {
+    out.clear();
+    Impl& w = *_impl;
+    w.Sync();
+    const BodyRecord* b = body._record;
+    if (!b || !b->inWorld || !b->rb->getBroadphaseHandle()) return;
+    for (ColliderRecord* c : b->members) {
+        if (!(c->inCompound || c->isBodyShape) || !c->shape) continue;
+        // Placed from the transforms, not from Bullet's copy of the body: that one catches up with a
+        // pose set by code only at the next step.
+        btCollisionObject probe;
+        probe.setCollisionShape(c->shape.get());
+        probe.setWorldTransform(ColliderWorldPose(*c->collider));
+        StaticOverlapCollector collect(&probe, b->rb->getBroadphaseHandle(), w.filter, c->collider, out);
+        w.world.contactTest(&probe, collect);
+    }
+}
+
 // ---- PhysicsWorld ----
 
 PhysicsWorld::PhysicsWorld() : _impl(std::make_unique<Impl>()) {}
@@ -1117,7 +1186,7 @@ void PhysicsWorld::FixedStep(float dt) {
     w.RefreshPoses();
     w.LimitSpins();
     for (auto& b : w.bodies) b->velocityBefore = ToGlm(b->rb->getLinearVelocity());
-    w.lastSlowed = w.SlowBeforeFirstHit(dt);
+    w.lastSlowed = 0;  // counted by the sweep inside the step
     // Exactly one step of exactly dt: no substeps, no motion-state interpolation.
     w.world.stepSimulation(dt, 0, dt);
     ++w.steps;

@@ -6,15 +6,17 @@
 // and solid; bodies switched kinematic), poses are refreshed (kinematic bodies and compound children
 // from their transforms, dynamic bodies whose transform code moved are teleported), the world steps
 // by 0.02 s, dynamic poses are written back, and then collision-begin and trigger-begin are
-// dispatched to the components of the objects involved. Before the step, a fast body that asks for
-// continuous collision detection (Rigidbody::collisionDetectionMode) is swept along its way through
-// the step; if one of its shapes would meet a static collider, an impulse at that point slows it to
-// arrive there, as the contact would one step later.
+// dispatched to the components of the objects involved. Inside the step, once the solver has set the
+// velocities, a fast body that asks for continuous collision detection
+// (Rigidbody::collisionDetectionMode) is swept along its way through the step; if one of its shapes
+// would meet a static collider, it is slowed to arrive there, and the next step's contact holds it.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collision.h"
 
 namespace salto {
 
@@ -48,6 +50,12 @@ public:
 
     Vector3 gravity() const;
     void SetGravity(const Vector3& g);
+
+    // Where the solid colliders of `body`, placed at its object's present pose (also one code has
+    // just moved), reach into static solid colliders its layer may touch: the deepest point of each
+    // overlapping pair, on the scenery's surface, its normal pointing out of the scenery. Replaces
+    // `out`'s contents. For code that places a body by hand and must not leave it inside a wall.
+    void StaticOverlaps(const Rigidbody& body, std::vector<ContactPoint>& out);
 
     std::uint64_t stepCount() const;
     // How many continuous bodies the last step slowed before a hit.

@@ -157,6 +157,11 @@ void Rigidbody::ResetInertiaTensor() {
     MassPropertiesChanged();
 }
 
+void Rigidbody::StaticOverlaps(std::vector<ContactPoint>& out) const {
+    out.clear();
+    if (_world && _record) _world->StaticOverlaps(*this, out);
+}
+
 Vector3 Rigidbody::velocity() const {
     if (!_record || _record->kinematic) return Vector3(0);
     return ToGlm(_record->rb->getLinearVelocity());

@@ -4,9 +4,11 @@
 // follow their object; a pose set by code on a dynamic body teleports it at the next step and keeps
 // its velocities. Bodies never sleep.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Collision.h"
 
 namespace salto {
 
@@ -100,6 +102,10 @@ public:
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+
+    // Where the body's solid colliders, at its object's present pose, reach into static scenery
+    // (PhysicsWorld::StaticOverlaps); empty while the body is not in a world.
+    void StaticOverlaps(std::vector<ContactPoint>& out) const;
 
     // The object's pose as physics last placed it, and the pose to draw with interpolation on: the
     // last two physics poses blended by Time::interpolation() (the current pose with it off, or after

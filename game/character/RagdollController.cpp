@@ -1,5 +1,6 @@
 #include "game/character/RagdollController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -34,7 +35,35 @@ void RagdollController::Swap(Vector3 targetVelocity) {
         const Transform* bone = _characterBoneTransforms[i];
         _characterRagdollBoneTransforms[i]->SetPositionAndRotation(bone->position(), bone->rotation());
     }
+    LiftOutOfScenery();
     for (Rigidbody* body : _characterRagdollBoneRigidbodies) body->SetVelocity(targetVelocity);
+}
+
+void RagdollController::LiftOutOfScenery() {
+    for (int round = 0; round < LIFT_ROUNDS; ++round) {
+        _overlaps.clear();
+        for (const Rigidbody* body : _characterRagdollBoneRigidbodies) {
+            body->StaticOverlaps(_bodyOverlaps);
+            _overlaps.insert(_overlaps.end(), _bodyOverlaps.begin(), _bodyOverlaps.end());
+        }
+        if (_overlaps.empty()) return;
+        // The move that carries every overlapping point out along its normal, taken a point at a
+        // time: each pass moves out what the earlier points' moves left inside.
+        Vector3 shift(0);
+        for (int pass = 0; pass < SHIFT_PASSES; ++pass)
+            for (const ContactPoint& overlap : _overlaps) {
+                const float inside = -overlap.separation - glm::dot(shift, overlap.normal);
+                if (inside > 0) shift += inside * overlap.normal;
+            }
+        // The ragdoll moves as one piece, by the bones whose parents are none of its bones, so
+        // its joints keep the pose.
+        for (Transform* bone : _characterRagdollBoneTransforms) {
+            const Transform* parent = bone->parent();
+            const bool root = std::find(_characterRagdollBoneTransforms.begin(), _characterRagdollBoneTransforms.end(),
+                                        parent) == _characterRagdollBoneTransforms.end();
+            if (root) bone->SetPosition(bone->position() + shift);
+        }
+    }
 }
 
 }  // namespace salto

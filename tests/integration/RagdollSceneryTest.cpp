@@ -236,11 +236,9 @@ auto PlaceName = [](const ::testing::TestParamInfo<Place>& info) { return std::s
 // One level of each location: the course is the location's, whatever the level.
 INSTANTIATE_TEST_SUITE_P(Places, RagdollScenery,
                          ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[1], HIGH_STARTS[2], HIGH_STARTS[3]), PlaceName);
-INSTANTIATE_TEST_SUITE_P(Places, RagdollFalls, ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[2]), PlaceName);
-// Still failing. Harbour: a head or a hand is found up to 0.34 m in the ground in the first step of the
-// fall, where the falling figure's own pose, which the ragdoll takes over, had already gone. Highest
-// Hills and City: a hand is left up to 0.1 m inside the ground or a cornice (the 5 cm the cornice
-// stands out from the wall it shows on) once the body lies still. Run them with
-// --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HighStarts, RagdollFalls, ::testing::Values(HIGH_STARTS[0], HIGH_STARTS[1], HIGH_STARTS[3]),
-                         PlaceName);
+INSTANTIATE_TEST_SUITE_P(Places, RagdollFalls,
+                         ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[0], HIGH_STARTS[1], HIGH_STARTS[2]), PlaceName);
+// Still failing in the Harbour: a hand whipped into the quay a step or two after the ragdoll takes
+// over, up to 0.27 m deep, and one left 0.08 m inside it by an arm that never lies still. Run it
+// with --gtest_also_run_disabled_tests.
+INSTANTIATE_TEST_SUITE_P(DISABLED_HighStarts, RagdollFalls, ::testing::Values(HIGH_STARTS[3]), PlaceName);

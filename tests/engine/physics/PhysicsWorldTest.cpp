@@ -369,6 +369,49 @@ TEST_F(ContinuousDetectionTest, TriggersAndSeparatedLayersDoNotStopASweep) {
     EXPECT_EQ(slowed, 0);
 }
 
+class StaticOverlapTest : public PhysicsFixture {};
+
+// What a body placed by code overlaps, read before any step has moved it: only solid scenery it may
+// touch, with the depth and the way out.
+TEST_F(StaticOverlapTest, ABodyPlacedByCodeReportsTheSceneryItIsIn) {
+    Object* floor = Floor(0);
+    Object* trigger = Make("Trigger", Vector3(20, 0, 0));
+    AddBox(trigger, Vector3(4, 2, 4))->SetIsTrigger(true);
+    Object* apart = Make("Apart", Vector3(30, 0, 0));
+    AddBox(apart, Vector3(4, 2, 4));
+    apart->SetLayer(3);
+    world->SetLayerCollision(3, 0, false);
+    Object* box = Make("Box", Vector3(0, 5, 0));
+    Rigidbody* rb = Body(box, 1, false);
+    AddBox(box, Vector3(0.4f, 0.2f, 0.4f));
+    Steps(1);
+    struct Case {
+        const char* where;
+        Vector3 at;  // the box's centre; its bottom is 0.1 below
+        float separation;  // 0: no overlap
+    } cases[] = {
+        {"sunk 5 cm into the floor", Vector3(0, 0.05f, 0), -0.05f},
+        {"sunk 30 cm", Vector3(0, -0.2f, 0), -0.3f},
+        {"just above", Vector3(0, 0.11f, 0), 0},
+        {"inside a trigger", Vector3(20, 1.05f, 0), 0},
+        {"inside a layer kept apart", Vector3(30, 1.05f, 0), 0},
+    };
+    std::vector<ContactPoint> overlaps;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        box->transform().SetPosition(c.at);
+        rb->StaticOverlaps(overlaps);
+        if (c.separation == 0) {
+            EXPECT_TRUE(overlaps.empty());
+            continue;
+        }
+        ASSERT_EQ(overlaps.size(), 1u);
+        EXPECT_NEAR(overlaps[0].separation, c.separation, 1e-3f);
+        EXPECT_GT(overlaps[0].normal.y, 0.99f);
+        EXPECT_EQ(overlaps[0].otherCollider, floor->GetComponent<Collider>());
+    }
+}
+
 class PhysicsContentTest : public ::testing::Test {
 protected:
     void SetUp() override {

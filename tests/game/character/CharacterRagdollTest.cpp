@@ -38,6 +38,36 @@ TEST_F(CharacterRagdoll, SwapTakesOverThePoseOfEveryBone) {
     }
 }
 
+// A fast fall is found a step late, with the figure already partly inside what it hit: the ragdoll
+// takes the pose lifted straight out of it, every bone moved alike.
+TEST_F(CharacterRagdoll, SwapLiftsAPoseThatSankIntoTheSceneryOutOfIt) {
+    Launch();
+    character->DoTrick(1);
+    Frames(25);
+    Freeze();
+    const float sunk = pelvis().position().y;  // the hips and everything below them inside the block
+    AddBlock("Quay", Vector3(pelvis().position().x, sunk, 0), Vector3(6, 2, 6));
+    character->collisionController()->OnFall.Raise();
+
+    const auto& model = ragdoll().characterBoneTransforms();
+    const auto& copy = ragdoll().characterRagdollBoneTransforms();
+    const Vector3 shift = copy[0]->position() - model[0]->position();
+    EXPECT_GT(shift.y, 0.1f);
+    EXPECT_NEAR(shift.x, 0, 1e-4f);
+    EXPECT_NEAR(shift.z, 0, 1e-4f);
+    for (std::size_t i = 0; i < model.size(); ++i) {
+        SCOPED_TRACE(model[i]->gameObject()->name());
+        EXPECT_LT(glm::length(copy[i]->position() - model[i]->position() - shift), 1e-4f);
+        EXPECT_LT(math::Angle(copy[i]->rotation(), model[i]->rotation()), 0.05f);
+    }
+    std::vector<ContactPoint> overlaps;
+    for (const Rigidbody* part : ragdoll().characterRagdollBoneRigidbodies()) {
+        SCOPED_TRACE(part->gameObject()->name());
+        part->StaticOverlaps(overlaps);
+        for (const ContactPoint& o : overlaps) EXPECT_GT(o.separation, -1e-3f);
+    }
+}
+
 // The joints measure from the start pose, not from the pose the body fell in: a knee that was
 // bent in the tuck stays bent for the ragdoll, on the first fall and on later ones.
 TEST_F(CharacterRagdoll, JointsRestInTheStartPose) {
