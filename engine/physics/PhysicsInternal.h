@@ -280,6 +280,9 @@ struct PhysicsWorld::Impl {
     detail::PairFilter filter;
 
     std::vector<std::unique_ptr<detail::BodyRecord>> bodies;  // registration order
+    // The objects of the bodies, sorted: finding owners for a few hundred scenery colliders asks each
+    // of their ancestors "are you a body?" by a search here instead of a component lookup.
+    std::vector<const Object*> bodyObjects;
     std::vector<detail::BodyRecord*> writebackOrder;           // parents before children
     std::vector<std::unique_ptr<detail::ColliderRecord>> colliders;
     std::vector<std::unique_ptr<detail::JointRecord>> joints;

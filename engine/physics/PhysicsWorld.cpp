@@ -300,6 +300,7 @@ PhysicsWorld::Impl::Impl() {
     world.beforeIntegrate = [this](btScalar dt) { lastSlowed = SlowBeforeFirstHit(dt); };
     for (auto& m : layerMasks) m = 0xffffffffu;
     entries.reserve(512);
+    bodyObjects.reserve(64);
     prevKeys.reserve(256);
     curKeys.reserve(256);
     begins.reserve(128);
@@ -331,6 +332,8 @@ void PhysicsWorld::Impl::CleanPairs(btCollisionObject* o) {
 
 BodyRecord* PhysicsWorld::Impl::FindOwner(Collider& c) const {
     for (Object* o = c.gameObject(); o; o = o->parent()) {
+        // An object that holds no registered body cannot own the collider: go on up.
+        if (!std::binary_search(bodyObjects.begin(), bodyObjects.end(), o)) continue;
         Rigidbody* r = o->GetComponent<Rigidbody>();
         if (r && r->_record) return r->_record;
     }
@@ -354,6 +357,9 @@ void PhysicsWorld::Impl::Detach(ColliderRecord& c) {
 }
 
 void PhysicsWorld::Impl::ResolveOwners() {
+    bodyObjects.clear();
+    for (auto& b : bodies) bodyObjects.push_back(b->body->gameObject());
+    std::sort(bodyObjects.begin(), bodyObjects.end());
     for (auto& up : colliders) {
         ColliderRecord& c = *up;
         if (c.resolved) continue;
