@@ -317,11 +317,12 @@ RAGDOLL_JOINT = {
     "Spine": ("cone", "Pelvis", 25, 20, 15),
     "Chest": ("cone", "Spine", 20, 15, 15),
     "Head": ("cone", "Chest", 40, 35, 45),
-    # Shoulders swing at most 80 degrees: the physics' cone limit grows unstable as a span nears
+    # Shoulders swing at most 82 degrees: the physics' cone limit grows unstable as a span nears
     # 90. At 89 or 100 an arm lying pressed against the ground or the torso shook at over 100 rad/s
-    # and poked its hand into the scenery; at 80 it lies still.
-    "UpperArm.L": ("cone", "Chest", 80, 80, 40),
-    "UpperArm.R": ("cone", "Chest", 80, 80, 40),
+    # and poked its hand into the scenery; at 80 a figure lying on its arms had the limit press a
+    # hand into the ground.
+    "UpperArm.L": ("cone", "Chest", 82, 82, 40),
+    "UpperArm.R": ("cone", "Chest", 82, 82, 40),
     # Hinges about the lateral axis: hips and elbows bend forward (+), knees back (-). The hips are
     # hinges so the tuck's deep flexion is inside the limits.
     "Thigh.L": ("hinge", "Pelvis", -40, 140),

@@ -254,6 +254,7 @@ struct PhysicsWorld::Impl {
     // whose shapes would meet a static collider on their way through the step is slowed to arrive
     // at it. Returns how many.
     int SlowBeforeFirstHit(float dt);
+    static constexpr int CONTINUOUS_PASSES = 3;
     void RefreshPoses();
     void Teleport(detail::BodyRecord& b);
     // Brings a dynamic body up to its transform if code moved it since the last step.

@@ -1070,6 +1070,53 @@ struct FirstStaticHit : btCollisionWorld::ClosestConvexResultCallback {
     const PairFilter& _filter;
 };
 
+// The deepest a shape reaches into static, solid colliders the body may touch, and the way out.
+struct DeepestStaticOverlap : btCollisionWorld::ContactResultCallback {
+    DeepestStaticOverlap(const btCollisionObject* probe, const btBroadphaseProxy* body, const PairFilter& filter)
+        : _probe(probe), _body(body), _filter(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticObject() || !o->hasContactResponse()) return false;
+        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (cp.getDistance() >= separation) return 0;
+        separation = cp.getDistance();
+        // The normal points from the second object towards the first.
+        normal = w0->getCollisionObject() == _probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        return 0;
+    }
+    const btCollisionObject* _probe;
+    const btBroadphaseProxy* _body;
+    const PairFilter& _filter;
+    btScalar separation = 0;
+    btVector3 normal{0, 1, 0};
+};
+
+// How deep the body's shapes would reach into static scenery with the body at `pose`, and the way
+// out of the deepest overlap.
+btScalar DeepestAt(btCollisionWorld& world, const PairFilter& filter, const btRigidBody& rb, const btTransform& pose,
+                   btVector3& out) {
+    const btCollisionShape& shape = *rb.getCollisionShape();
+    btScalar deepest = 0;
+    for (int i = 0, n = SweptShapeCount(shape); i < n; ++i) {
+        btTransform local;
+        const btConvexShape* part = SweptShape(shape, i, local);
+        if (!part) continue;
+        btCollisionObject probe;
+        probe.setCollisionShape(const_cast<btConvexShape*>(part));
+        probe.setWorldTransform(pose * local);
+        DeepestStaticOverlap overlap(&probe, rb.getBroadphaseHandle(), filter);
+        world.contactTest(&probe, overlap);
+        if (overlap.separation < deepest) {
+            deepest = overlap.separation;
+            out = overlap.normal;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
@@ -1091,29 +1138,54 @@ int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
         // A body slower than this is kept out by the step's own contacts.
         if ((v.length() + spin.length() * reach) * dt <= PhysicsWorld::CONTINUOUS_TRAVEL) continue;
         const btTransform from = rb.getWorldTransform();
-        btTransform to;
-        btTransformUtil::integrateTransform(from, v, spin, dt, to);
-        btScalar first = 1;
-        btVector3 normal(0, 1, 0);
-        for (int i = 0, n = SweptShapeCount(shape); i < n; ++i) {
-            btTransform local;
-            const btConvexShape* part = SweptShape(shape, i, local);
-            if (!part) continue;
-            FirstStaticHit hit(rb.getBroadphaseHandle(), filter);
-            world.convexSweepTest(part, from * local, to * local, hit, PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH);
-            if (hit.hasHit() && hit.m_closestHitFraction < first) {
-                first = hit.m_closestHitFraction;
-                normal = hit.m_hitNormalWorld;
+        btVector3 linear = v, turn = spin;
+        bool hitSomething = false;
+        // Slowed against one surface, a shape may still run into another on its new way (a hand
+        // slowed against the side of a post went on into the quay below it): a few passes.
+        for (int pass = 0; pass < CONTINUOUS_PASSES; ++pass) {
+            btTransform to;
+            btTransformUtil::integrateTransform(from, linear, turn, dt, to);
+            btScalar first = 1;
+            btVector3 normal(0, 1, 0), at(0, 0, 0);
+            for (int i = 0, n = SweptShapeCount(shape); i < n; ++i) {
+                btTransform local;
+                const btConvexShape* part = SweptShape(shape, i, local);
+                if (!part) continue;
+                FirstStaticHit hit(rb.getBroadphaseHandle(), filter);
+                world.convexSweepTest(part, from * local, to * local, hit, PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH);
+                if (hit.hasHit() && hit.m_closestHitFraction < first) {
+                    first = hit.m_closestHitFraction;
+                    normal = hit.m_hitNormalWorld;
+                    at = hit.m_hitPointWorld;
+                }
             }
+            if (first >= 1) {
+                // The cast can miss a small box closing in on a long one (a hand on a quay 1 km
+                // long), so where the step would leave each shape is looked at too: a shape that
+                // would end deeper than the cast allows has its speed into the surface cut to end
+                // at that depth.
+                btVector3 out(0, 1, 0);
+                const btScalar deepest = DeepestAt(world, filter, rb, to, out);
+                if (deepest >= -PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH) break;
+                linear += ((-PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH - deepest) / dt) * out;
+                hitSomething = true;
+                continue;
+            }
+            hitSomething = true;
+            // The cast's normal comes out facing either way (a forearm's box against a quay's top
+            // gave one pointing down, and the hand went on into the quay): the surface faces the
+            // point that runs into it.
+            if (normal.dot(linear + turn.cross(at - from.getOrigin())) > 0) normal = -normal;
+            // The contact, a step early: the body keeps its speed along the surface, and its speed
+            // into it and its spin shrink to what carries it to the hit by the end of the step.
+            const float into = linear.dot(normal);
+            if (into < 0) linear -= (1 - first) * into * normal;
+            turn *= first;
+            if ((linear.length() + turn.length() * reach) * dt <= PhysicsWorld::CONTINUOUS_TRAVEL) break;
         }
-        if (first >= 1) continue;
-        // The contact, a step early: the body keeps its speed along the surface, and its speed into
-        // it and its spin shrink to what carries it to the hit by the end of the step.
-        btVector3 linear = rb.getLinearVelocity();
-        const float into = linear.dot(normal);
-        if (into < 0) linear -= (1 - first) * into * normal;
+        if (!hitSomething) continue;
         rb.setLinearVelocity(linear);
-        rb.setAngularVelocity(spin * first);
+        rb.setAngularVelocity(turn);
         ++slowed;
     }
     return slowed;

@@ -237,8 +237,5 @@ auto PlaceName = [](const ::testing::TestParamInfo<Place>& info) { return std::s
 INSTANTIATE_TEST_SUITE_P(Places, RagdollScenery,
                          ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[1], HIGH_STARTS[2], HIGH_STARTS[3]), PlaceName);
 INSTANTIATE_TEST_SUITE_P(Places, RagdollFalls,
-                         ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[0], HIGH_STARTS[1], HIGH_STARTS[2]), PlaceName);
-// Still failing in the Harbour: a hand whipped into the quay a step or two after the ragdoll takes
-// over, up to 0.27 m deep, and one left 0.08 m inside it by an arm that never lies still. Run it
-// with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_HighStarts, RagdollFalls, ::testing::Values(HIGH_STARTS[3]), PlaceName);
+                         ::testing::Values(HILLS_FREEDOM, HIGH_STARTS[0], HIGH_STARTS[1], HIGH_STARTS[2], HIGH_STARTS[3]),
+                         PlaceName);
