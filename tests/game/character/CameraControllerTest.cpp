@@ -169,6 +169,15 @@ TEST_F(CameraFixture, AStartUnderATopPanelLiftsTheCameraUntilTheFigureIsBelowIt)
         content.harness().Step();
         EXPECT_NEAR(cameraPosition().y, c.expectedY, 1e-3f);
     }
+    // Reading the covers every frame of the wait allocates nothing.
+    panel->SetActive(true);
+    controller->SetTarget(&target->transform());
+    controller->KeepInView(0, TOP, 2, 1);
+    controller->SetCovers(covers);
+    AllocationCounter counter;
+    content.harness().Step(60);
+    EXPECT_EQ(counter.count(), 0u);
+    EXPECT_NEAR(cameraPosition().y, lifted, 1e-3f);
     Device::Reset();
 }
 
