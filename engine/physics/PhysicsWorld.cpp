@@ -1056,16 +1056,20 @@ const btConvexShape* SweptShape(const btCollisionShape& shape, int i, btTransfor
     return s->isConvex() ? static_cast<const btConvexShape*>(s) : nullptr;
 }
 
+// Whether `proxy` is a static, solid collider that the body's layer may touch: what the sweeps and
+// the overlap tests look for.
+bool MayTouchStatic(const btBroadphaseProxy* body, btBroadphaseProxy* proxy, const PairFilter& filter) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o->isStaticObject() || !o->hasContactResponse()) return false;
+    return filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(body), proxy);
+}
+
 // The first static, solid collider a swept shape meets on its way, where the layer matrix lets the
 // body touch it.
 struct FirstStaticHit : btCollisionWorld::ClosestConvexResultCallback {
     FirstStaticHit(const btBroadphaseProxy* body, const PairFilter& filter)
         : ClosestConvexResultCallback(btVector3(0, 0, 0), btVector3(0, 0, 0)), _body(body), _filter(filter) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->isStaticObject() || !o->hasContactResponse()) return false;
-        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayTouchStatic(_body, proxy, _filter); }
     const btBroadphaseProxy* _body;
     const PairFilter& _filter;
 };
@@ -1074,11 +1078,7 @@ struct FirstStaticHit : btCollisionWorld::ClosestConvexResultCallback {
 struct DeepestStaticOverlap : btCollisionWorld::ContactResultCallback {
     DeepestStaticOverlap(const btCollisionObject* probe, const btBroadphaseProxy* body, const PairFilter& filter)
         : _probe(probe), _body(body), _filter(filter) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->isStaticObject() || !o->hasContactResponse()) return false;
-        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return MayTouchStatic(_body, proxy, _filter); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
         if (cp.getDistance() >= separation) return 0;
@@ -1200,10 +1200,7 @@ struct StaticOverlapCollector : btCollisionWorld::ContactResultCallback {
         : _probe(probe), _body(body), _filter(filter), _part(part), _out(out), _first(out.size()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!o->isStaticObject() || !o->hasContactResponse() ||
-            static_cast<ObjectKind>(o->getUserIndex()) != ObjectKind::Collider)
-            return false;
-        return _filter.needBroadphaseCollision(const_cast<btBroadphaseProxy*>(_body), proxy);
+        return static_cast<ObjectKind>(o->getUserIndex()) == ObjectKind::Collider && MayTouchStatic(_body, proxy, _filter);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
