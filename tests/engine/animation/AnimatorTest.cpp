@@ -45,6 +45,16 @@ nlohmann::json Slide(std::vector<float> from, std::vector<float> to, float lengt
                {"keys", {{{"time", 0}, {"value", from}}, {{"time", length}, {"value", to}}}}}}}};
 }
 
+// Stay slides Hips up; Crouch holds it aside, and is entered while the int "Step" equals 1.
+std::shared_ptr<const AnimatorController> StayOrCrouch() {
+    return Controller(
+        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
+         {"states", {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
+                     {{"name", "Crouch"}, {"clip", Slide({3, 0, 0}, {3, 0, 0})}}}},
+         {"transitions",
+          {{{"from", "Stay"}, {"to", "Crouch"}, {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}});
+}
+
 bool Near(const Vector3& a, const Vector3& b, float eps = 1e-4f) { return glm::length(a - b) < eps; }
 
 class AnimatorTest : public ::testing::Test {
@@ -92,12 +102,7 @@ TEST_F(AnimatorTest, PlayRestartsAndUpdateWithZeroAppliesThePoseAtOnce) {
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorDoesNothingButKeepsParametersAndPlay) {
-    animator->SetController(Controller(
-        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
-         {"states", {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
-                     {{"name", "Crouch"}, {"clip", Slide({3, 0, 0}, {3, 0, 0})}}}},
-         {"transitions",
-          {{{"from", "Stay"}, {"to", "Crouch"}, {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}}));
+    animator->SetController(StayOrCrouch());
     Hips().SetLocalPosition({7, 7, 7});
     animator->SetEnabled(false);
     animator->SetInteger("Step", 1);
@@ -316,12 +321,7 @@ TEST_F(AnimatorTest, HeldStatesStillWriteTheirPoseAndReenteredStatesTheirOwn) {
 // Effects move nothing but pictures: headless nobody watches, so their poses are not written, while
 // their state and time go on; once watched, the next update writes the whole current pose.
 TEST_F(AnimatorTest, PicturesOnlyAnimatorsWriteOnlyWhilePicturesAreWatched) {
-    animator->SetController(Controller(
-        {{"parameters", {{{"name", "Step"}, {"type", "int"}}}},
-         {"states", {{{"name", "Stay"}, {"clip", Slide({0, 0, 0}, {0, 2, 0})}},
-                     {{"name", "Crouch"}, {"clip", Slide({3, 0, 0}, {3, 0, 0})}}}},
-         {"transitions",
-          {{{"from", "Stay"}, {"to", "Crouch"}, {"conditions", {{{"parameter", "Step"}, {"mode", "Equals"}, {"value", 1}}}}}}}}));
+    animator->SetController(StayOrCrouch());
     animator->SetPicturesOnly(true);
     ASSERT_FALSE(rt.picturesWatched()) << "a runtime without a renderer watches nothing";
     Hips().SetLocalPosition({7, 7, 7});

@@ -102,6 +102,15 @@ protected:
         AddBox(o, Vector3(40, 1, 40));
         return o;
     }
+    // Two static boxes that stop nothing: a trigger at triggerAt, and one at apartAt on layer 3, which the
+    // layer matrix keeps apart from the default layer.
+    void AddTriggerAndSeparatedBoxes(const Vector3& triggerAt, const Vector3& apartAt, const Vector3& size) {
+        AddBox(Make("Trigger", triggerAt), size)->SetIsTrigger(true);
+        Object* apart = Make("Apart", apartAt);
+        AddBox(apart, size);
+        apart->SetLayer(3);
+        world->SetLayerCollision(3, 0, false);
+    }
     Rigidbody* Body(Object* o, float mass = 1, bool gravity = true) {
         auto* rb = o->AddComponent<Rigidbody>();
         rb->SetMass(mass);

@@ -350,12 +350,7 @@ TEST_F(ContinuousDetectionTest, FastBodyAlongASurfaceOrInTheOpenIsNotSlowed) {
 // Only what is solid and may touch stops a sweep: a trigger or a layer the matrix keeps apart lets
 // the body through as a discrete one would.
 TEST_F(ContinuousDetectionTest, TriggersAndSeparatedLayersDoNotStopASweep) {
-    Object* trigger = Make("Trigger", Vector3(0, 2, 0));
-    AddBox(trigger, Vector3(4, 0.2f, 4))->SetIsTrigger(true);
-    Object* apart = Make("Apart", Vector3(10, 2, 0));
-    AddBox(apart, Vector3(4, 0.2f, 4));
-    apart->SetLayer(3);
-    world->SetLayerCollision(3, 0, false);
+    AddTriggerAndSeparatedBoxes(Vector3(0, 2, 0), Vector3(10, 2, 0), Vector3(4, 0.2f, 4));
     int slowed = 0;
     for (float x : {0.0f, 10.0f}) {
         Rigidbody* rb = Hand(CollisionDetectionMode::Continuous, Vector3(x, 4, 0));
@@ -375,12 +370,7 @@ class StaticOverlapTest : public PhysicsFixture {};
 // touch, with the depth and the way out.
 TEST_F(StaticOverlapTest, ABodyPlacedByCodeReportsTheSceneryItIsIn) {
     Object* floor = Floor(0);
-    Object* trigger = Make("Trigger", Vector3(20, 0, 0));
-    AddBox(trigger, Vector3(4, 2, 4))->SetIsTrigger(true);
-    Object* apart = Make("Apart", Vector3(30, 0, 0));
-    AddBox(apart, Vector3(4, 2, 4));
-    apart->SetLayer(3);
-    world->SetLayerCollision(3, 0, false);
+    AddTriggerAndSeparatedBoxes(Vector3(20, 0, 0), Vector3(30, 0, 0), Vector3(4, 2, 4));
     Object* box = Make("Box", Vector3(0, 5, 0));
     Rigidbody* rb = Body(box, 1, false);
     AddBox(box, Vector3(0.4f, 0.2f, 0.4f));
