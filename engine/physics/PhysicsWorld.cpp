@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -879,7 +877,6 @@ void PhysicsWorld::Impl::RefreshStatic(ColliderRecord& c, bool sceneryMayHaveMov
     c.stamp = t.changeStamp();
 }
 
-namespace { struct P1Hash { unsigned long long h = 1469598103934665603ull; unsigned long long n = 0; void Add(const void* p, size_t k) { auto* c = (const unsigned char*)p; for (size_t i = 0; i < k; ++i) { h ^= c[i]; h *= 1099511628211ull; } } ~P1Hash() { if (getenv("P1HASH")) fprintf(stderr, "P1HASH %016llx over %llu\n", h, n); } } p1hash; }
 void PhysicsWorld::Impl::WriteBack() {
     for (BodyRecord* b : writebackOrder) {
         if (b->kinematic || !b->inWorld) continue;
@@ -891,8 +888,6 @@ void PhysicsWorld::Impl::WriteBack() {
         b->prevRot = b->curRot;
         b->curPos = p;
         b->curRot = q;
-        p1hash.Add(&p, sizeof p); p1hash.Add(&q, sizeof q); ++p1hash.n;
-        { btVector3 v = b->rb->getLinearVelocity(); p1hash.Add(&v, sizeof v); }
     }
     for (auto& b : bodies) b->stamp = b->body->transform()->changeStamp();
 }
