@@ -160,7 +160,7 @@ def build_course():
         block("Filler55", 54.5, 63.9, 6, wall()),
         # Level 2
         block("Start70", 64.4, 70.6, 9, wall()),
-        block("Landing76", 74.5, 80, 4, wall()),
+        block("Landing76", 74.5, 80, 4.5, wall()),
         block("Filler81", 80.5, 86.3, 2.5, wall(), shop=False),
         h.bar_frame("HorizontalBar90", 90, 8, base_top=3.5, base_mat=M["brick_dark"]),
         block("Landing95", 93.5, 99, 5, wall()),
