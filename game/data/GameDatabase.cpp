@@ -193,9 +193,11 @@ void GameDatabase::SetLevelCompletedCount(int levelCompletedCount) {
 }
 
 void GameDatabase::AddCoins(int count) {
-    // Wide sum: a huge reward must not wrap round to a negative balance.
-    const std::int64_t sum = static_cast<std::int64_t>(S().coinCount) + count;
-    S().coinCount = static_cast<int>(std::min<std::int64_t>(sum, Configuration::MAX_COIN_COUNT));
+    // Wide sum: a huge reward must not wrap round to a negative balance. The cap stops earning, it
+    // takes nothing away: a balance already above it (written into the store outside the game) stays.
+    const std::int64_t balance = S().coinCount;
+    const std::int64_t cap = std::max<std::int64_t>(Configuration::MAX_COIN_COUNT, balance);
+    S().coinCount = static_cast<int>(std::min<std::int64_t>(balance + count, cap));
     Preferences::SetInt(COIN_COUNT_KEY, S().coinCount);
     OnCoinCountChanged.Raise();
 }

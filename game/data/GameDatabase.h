@@ -53,7 +53,7 @@ public:
     // ---- operations ----
     // Values above the number of classic levels are ignored.
     static void SetLevelCompletedCount(int levelCompletedCount);
-    // The balance never goes above MAX_COIN_COUNT.
+    // Earning stops at MAX_COIN_COUNT; a balance already above it is kept, not lowered to it.
     static void AddCoins(int count);
     // Not floored: callers check the balance covers the price first.
     static void SubtractCoins(int count);

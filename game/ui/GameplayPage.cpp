@@ -183,7 +183,7 @@ void GameplayPage::UpdateTotalScoreInfo(int score) {
 }
 
 void GameplayPage::UpdateCoinCollectedInfo() {
-    if (_levelCoinCollectedText) _levelCoinCollectedText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_levelCoinCollectedText, GameDatabase::coinCount());
 }
 
 void GameplayPage::UpdateHeartCountInfo(int heartCount) {

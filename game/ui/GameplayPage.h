@@ -15,6 +15,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/core/JumpEnums.h"
+#include "game/ui/CoinTotalText.h"
 #include "game/ui/TouchListener.h"
 
 namespace salto {
@@ -158,6 +159,7 @@ private:
     std::array<Image*, 2> _gameTrickButtonIconImages{};
     Text* _totalLevelScoreText = nullptr;
     Text* _levelCoinCollectedText = nullptr;
+    CoinTotalText _coinTotal;  // draws the total into the text above
     Text* _slowMotionButtonText = nullptr;
     std::array<AssetRef<Sprite>, 2> _heartSprites{};
     std::array<Image*, 3> _heartIconImages{};

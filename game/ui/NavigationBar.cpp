@@ -57,7 +57,7 @@ void NavigationBar::OnEnable() {
 
 void NavigationBar::_gameDatabase_OnCoinCountChanged() {
     if (!isActiveAndEnabled()) return;
-    _coinCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinCountText, GameDatabase::coinCount());
 }
 
 void NavigationBar::_gameDatabase_OnLanguageIndexChanged() { Redraw(_currentPageIndex); }
@@ -75,7 +75,7 @@ bool NavigationBar::AnySkillUpgradeLeft() {
 
 void NavigationBar::Redraw(int pageIndex) {
     _currentPageIndex = pageIndex;
-    _coinCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinCountText, GameDatabase::coinCount());
 
     // The open page's button is inactive: its press tint marks the page being shown.
     for (std::size_t i = 0; i < _navButtons.size(); ++i)

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ui/CoinTotalText.h"
 
 namespace salto {
 
@@ -73,6 +74,7 @@ private:
     std::vector<TouchListener*> _navButtons;
     std::array<Object*, NOTIFICATION_CIRCLE_COUNT> _navNotificationCircles{};
     Text* _coinCountText = nullptr;
+    CoinTotalText _coinTotal;  // draws the total into the text above
     Object* _adRewardVideoButton = nullptr;
     Text* _adRewardCoinBonusText = nullptr;
     float _backButtonEnglishWidth = 0;  // as the scene draws it

@@ -57,7 +57,7 @@ void ResultPageCompleted::OnDestroy() {
 
 void ResultPageCompleted::_gameDatabase_OnCoinCountChanged() {
     if (!isActiveAndEnabled()) return;
-    _coinTotalCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinTotalCountText, GameDatabase::coinCount());
 }
 
 void ResultPageCompleted::Redraw(int gameLevelNumber, int score, int bestScore, int coinBonusCount, int lifeCount) {
@@ -69,7 +69,7 @@ void ResultPageCompleted::Redraw(int gameLevelNumber, int score, int bestScore, 
     _coinBonusPanel->SetActive(coinBonusCount > 0);
     _coinBonusText->SetText("+ " + std::to_string(coinBonusCount));
     _lifeCountText->SetText(std::to_string(lifeCount));
-    _coinTotalCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinTotalCountText, GameDatabase::coinCount());
     _adRewardCoinBonusText->SetText("+ " + std::to_string(Configuration::ADS_REWARDED_VIDEO_COIN_BONUS));
     _adRewardVideoButton->SetActive(!AdsManager::isDisabled() && _adsManager->isRewardedVideoReady());
     float y = _homeButtonRectT->anchoredPosition().y;

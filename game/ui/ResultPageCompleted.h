@@ -3,6 +3,7 @@
 // a rewarded video for coins, and the home, retry and next-level buttons.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ui/CoinTotalText.h"
 
 namespace salto {
 
@@ -45,6 +46,7 @@ private:
     Text* _coinBonusText = nullptr;
     Text* _lifeCountText = nullptr;
     Text* _coinTotalCountText = nullptr;
+    CoinTotalText _coinTotal;  // draws the total into the text above
     Object* _adRewardVideoButton = nullptr;
     Text* _adRewardCoinBonusText = nullptr;
     RectTransform* _homeButtonRectT = nullptr;

@@ -45,7 +45,7 @@ void ResultPageFailed::OnDestroy() {
 
 void ResultPageFailed::_gameDatabase_OnCoinCountChanged() {
     if (!isActiveAndEnabled()) return;
-    _coinTotalCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinTotalCountText, GameDatabase::coinCount());
 }
 
 void ResultPageFailed::Redraw(int gameLevelNumber, int score) {
@@ -53,7 +53,7 @@ void ResultPageFailed::Redraw(int gameLevelNumber, int score) {
     _scoreHeaderText->SetText(Word(WORD_SCORE));
     _scoreValueText->SetText(std::to_string(score));
     _lifeCountText->SetText("0");
-    _coinTotalCountText->SetText(std::to_string(GameDatabase::coinCount()));
+    _coinTotal.Show(_coinTotalCountText, GameDatabase::coinCount());
     _adRewardCoinBonusText->SetText("+ " + std::to_string(Configuration::ADS_REWARDED_VIDEO_COIN_BONUS));
     _adRewardVideoButton->SetActive(!AdsManager::isDisabled() && _adsManager->isRewardedVideoReady());
     _adsManager->ShowInterstitialAd();

@@ -2,6 +2,7 @@
 // The page that ends a classic level when the last heart was lost.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "game/ui/CoinTotalText.h"
 
 namespace salto {
 
@@ -31,6 +32,7 @@ private:
     Text* _scoreValueText = nullptr;
     Text* _lifeCountText = nullptr;
     Text* _coinTotalCountText = nullptr;
+    CoinTotalText _coinTotal;  // draws the total into the text above
     Object* _adRewardVideoButton = nullptr;
     Text* _adRewardCoinBonusText = nullptr;
     bool _isInit = false;

@@ -4,6 +4,7 @@
 // ones the game draws with, so a word that is too long for its box shows here.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -95,9 +96,11 @@ protected:
         test::BeginMenuRun(store, GetParam().width, GetParam().height, ads);
     }
     void TearDown() override { test::EndMenuRun(harness); }
-    // A later start up to the idle menu, with a rewarded video ready so the bar shows its button.
-    void BootToMenu() {
-        store.SetInt("CoinCount", WidestCoinTotal());
+    // A later start up to the idle menu with `coins` in the store, with a rewarded video ready so the
+    // bar shows its button.
+    void BootToMenu(int coins = WidestCoinTotal()) {
+        coinTotal = coins;
+        store.SetInt("CoinCount", coins);
         Coordinator* coordinator = nullptr;
         test::BootToIdleMenu(store, harness, ui, coordinator);
         if (HasFatalFailure()) return;
@@ -179,7 +182,56 @@ protected:
         return faults;
     }
 
+    // The result pages alone over the level, with the widest figures a player can reach, in the first
+    // `languages` languages.
+    void CheckResultPages(int languages) {
+        const std::string pages = "Game/GamePages";
+        harness->Find(MENU)->SetActive(false);
+        Object* gamePages = harness->Find(pages);
+        gamePages->SetActive(true);
+        for (Transform* child : gamePages->transform().children()) child->gameObject()->SetActive(false);
+        auto* completed = harness->Get<ResultPageCompleted>(pages + "/ResultPageCompleted");
+        auto* failed = harness->Get<ResultPageFailed>(pages + "/ResultPageFailed");
+        ASSERT_TRUE(completed && failed);
+        for (int language = 0; language < languages; ++language) {
+            GameDatabase::SetLanguageIndex(language);
+            for (bool won : {true, false}) {
+                completed->gameObject()->SetActive(won);
+                failed->gameObject()->SetActive(!won);
+                if (won) completed->Redraw(20, 999999, 999999, 99, 3);
+                else failed->Redraw(20, 999999);
+                harness->Step(2);
+                Object* page = won ? completed->gameObject() : failed->gameObject();
+                ASSERT_TRUE(page->activeInHierarchy());
+                EXPECT_EQ(harness->Get<Text>(page->path() + "/Card/Coins/CoinTotalText")->text(), std::to_string(coinTotal));
+                for (const std::string& fault : Faults(pages))
+                    ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", "
+                                  << (won ? "completed" : "failed") << " page: " << fault;
+            }
+        }
+        completed->gameObject()->SetActive(false);
+        failed->gameObject()->SetActive(false);
+    }
+
+    // The gameplay page's status panel: score, hearts and the coin total.
+    void CheckStatusPanel() {
+        const std::string pages = "Game/GamePages";
+        harness->Find(pages)->SetActive(true);
+        auto* gameplay = harness->Get<GameplayPage>(pages + "/GameplayPage");
+        ASSERT_NE(gameplay, nullptr);
+        gameplay->gameObject()->SetActive(true);
+        gameplay->SetActiveLevelResultPanel(true);
+        gameplay->ClearStatusBar();
+        gameplay->UpdateTotalScoreInfo(999999);
+        harness->Step(2);
+        const std::string status = pages + "/GameplayPage/StatusPanel";
+        ASSERT_TRUE(harness->Find(status)->activeInHierarchy());
+        ASSERT_EQ(harness->Get<Text>(status + "/CoinText")->text(), std::to_string(coinTotal));
+        for (const std::string& fault : Faults(status)) ADD_FAILURE() << GetParam().name << ", status panel: " << fault;
+    }
+
     MemoryPreferenceStore store;
+    int coinTotal = 0;  // the store's at boot
     std::unique_ptr<Harness> harness;
     UserInterfaceManager* ui = nullptr;
     test::FakeAds* ads = nullptr;
@@ -204,7 +256,6 @@ TEST_P(MenuLayout, TheLanguagePanelTheResultPagesAndTheStatusPanelKeepTheirWords
     ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
     ASSERT_NO_FATAL_FAILURE(BootToMenu());
     const std::string languagePanel = std::string(MENU) + "/Pages/SettingsPage/LanguagePanel";
-    const std::string pages = "Game/GamePages";
     ui->menuPageManager()->OpenPage(MENU_PAGE_COUNT - 1);
     harness->Find(languagePanel)->SetActive(true);
     for (int language = 0; language < LANGUAGE_COUNT; ++language) {
@@ -214,42 +265,24 @@ TEST_P(MenuLayout, TheLanguagePanelTheResultPagesAndTheStatusPanelKeepTheirWords
         for (const std::string& fault : Faults(languagePanel))
             ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", language panel: " << fault;
     }
-    // The result pages alone over the level, with the widest figures a player can reach.
-    harness->Find(MENU)->SetActive(false);
-    Object* gamePages = harness->Find(pages);
-    gamePages->SetActive(true);
-    for (Transform* child : gamePages->transform().children()) child->gameObject()->SetActive(false);
-    auto* completed = harness->Get<ResultPageCompleted>(pages + "/ResultPageCompleted");
-    auto* failed = harness->Get<ResultPageFailed>(pages + "/ResultPageFailed");
-    ASSERT_TRUE(completed && failed);
-    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
-        GameDatabase::SetLanguageIndex(language);
-        for (bool won : {true, false}) {
-            completed->gameObject()->SetActive(won);
-            failed->gameObject()->SetActive(!won);
-            if (won) completed->Redraw(20, 999999, 999999, 99, 3);
-            else failed->Redraw(20, 999999);
-            harness->Step(2);
-            ASSERT_TRUE((won ? completed->gameObject() : failed->gameObject())->activeInHierarchy());
-            for (const std::string& fault : Faults(pages))
-                ADD_FAILURE() << GetParam().name << ", " << Localization::GetWord(language, 0) << ", "
-                              << (won ? "completed" : "failed") << " page: " << fault;
-        }
-    }
-    // The gameplay page's status panel: score, hearts and the coin total.
-    completed->gameObject()->SetActive(false);
-    failed->gameObject()->SetActive(false);
-    auto* gameplay = harness->Get<GameplayPage>(pages + "/GameplayPage");
-    ASSERT_NE(gameplay, nullptr);
-    gameplay->gameObject()->SetActive(true);
-    gameplay->SetActiveLevelResultPanel(true);
-    gameplay->ClearStatusBar();
-    gameplay->UpdateTotalScoreInfo(999999);
+    CheckResultPages(LANGUAGE_COUNT);
+    CheckStatusPanel();
+}
+
+// The store holds 32-bit totals; the game pays up to 99999, but a total written outside the game may be
+// as long as the store allows. It is shown whole in every coin box, clear of its icon, and kept.
+TEST_P(MenuLayout, TheLongestTotalTheStoreHoldsFitsEveryCoinBox) {
+    ASSERT_NE(Font::Default(false), nullptr) << "the interface font is missing";
+    constexpr int LONGEST = std::numeric_limits<int>::min();  // "-2147483648": the most characters
+    ASSERT_NO_FATAL_FAILURE(BootToMenu(LONGEST));
+    const std::string shown = std::to_string(LONGEST);
+    ui->menuPageManager()->OpenPage(0);
     harness->Step(2);
-    const std::string status = pages + "/GameplayPage/StatusPanel";
-    ASSERT_TRUE(harness->Find(status)->activeInHierarchy());
-    ASSERT_EQ(harness->Get<Text>(status + "/CoinText")->text(), std::to_string(WidestCoinTotal()));
-    for (const std::string& fault : Faults(status)) ADD_FAILURE() << GetParam().name << ", status panel: " << fault;
+    EXPECT_EQ(harness->Get<Text>(std::string(MENU) + "/NavigationBar/CoinPanel/CoinText")->text(), shown);
+    for (const std::string& fault : Faults()) ADD_FAILURE() << GetParam().name << ", navigation bar: " << fault;
+    CheckResultPages(1);
+    CheckStatusPanel();
+    EXPECT_EQ(store.GetInt("CoinCount", 0), LONGEST) << "showing a total must not change the store";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(SCREENS),

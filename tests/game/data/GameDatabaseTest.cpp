@@ -230,6 +230,21 @@ TEST_F(GameDatabaseTest, CoinBalanceIsCappedAndEveryChangeIsAnnounced) {
     EXPECT_EQ(Configuration::MAX_COIN_COUNT, 99999);
 }
 
+// A balance above the cap can only have been written outside the game; earning must not take it away.
+TEST_F(GameDatabaseTest, ABalanceAboveTheCapIsKeptWhenCoinsAreEarnedOrSpent) {
+    store.SetInt("CoinCount", 2147483647);
+    Init();
+    ASSERT_EQ(GameDatabase::coinCount(), 2147483647);
+    GameDatabase::AddCoins(3);
+    EXPECT_EQ(GameDatabase::coinCount(), 2147483647);
+    EXPECT_EQ(store.GetInt("CoinCount", -1), 2147483647);
+    GameDatabase::SubtractCoins(600);
+    EXPECT_EQ(GameDatabase::coinCount(), 2147483047);
+    GameDatabase::AddCoins(25);  // still above the cap: nothing more is earned
+    EXPECT_EQ(GameDatabase::coinCount(), 2147483047);
+    EXPECT_EQ(store.GetInt("CoinCount", -1), 2147483047);
+}
+
 TEST_F(GameDatabaseTest, LevelCompletedCountNeverExceedsTheClassicLevels) {
     Init(DataShape{.classicLevels = 20});
     GameDatabase::SetLevelCompletedCount(20);
