@@ -267,6 +267,17 @@ TEST_P(MenuLayout, TheLanguagePanelTheResultPagesAndTheStatusPanelKeepTheirWords
     }
     CheckResultPages(LANGUAGE_COUNT);
     CheckStatusPanel();
+
+    // Freedom mode's row: the jump arrows and the slow-motion button, with each speed it names.
+    auto* gameplay = harness->Get<GameplayPage>("Game/GamePages/GameplayPage");
+    gameplay->SetActiveFreeModeButtonsPanel(true);
+    const std::string freedom = "Game/GamePages/GameplayPage/Freedom";
+    for (const char* speed : {"x1", "x0.75", "x0.5"}) {
+        gameplay->SetSlowMotionButtonText(speed);
+        harness->Step(2);
+        ASSERT_TRUE(harness->Find(freedom)->activeInHierarchy());
+        for (const std::string& fault : Faults(freedom)) ADD_FAILURE() << GetParam().name << ", freedom row: " << fault;
+    }
 }
 
 // The store holds 32-bit totals; the game pays up to 99999, but a total written outside the game may be
