@@ -173,8 +173,8 @@ def main():
                             "_menuBackground": {"ref": g + "Menu/Background"}},
                            # The bar's "+ 25" button plays a rewarded video when one is ready.
                            {"type": "TouchListener", "object": "AdRewardVideoButton",
-                            "OnClick": [{"target": g + "AdsManager", "component": "AdsManager",
-                                         "op": "ShowRewardVideoAd"}]}]},
+                            "OnClick": [{"target": g + "Menu/NavigationBar", "component": "NavigationBar",
+                                         "op": "AdRewardButtonClick"}]}]},
             fade_canvas,
         ]}
     scene = {"objects": [{"name": "Root", "components": [{"type": "Root"}], "children": [

@@ -29,6 +29,7 @@ void NavigationBar::Reflect(Reflector& r) {
     r.Required("_adRewardVideoButton", _adRewardVideoButton);
     r.Required("_adRewardCoinBonusText", _adRewardCoinBonusText);
     r.Field("IsBackButtonHidden", IsBackButtonHidden);
+    r.Operation("AdRewardButtonClick", this, &NavigationBar::AdRewardButtonClick);
 }
 
 void NavigationBar::Awake() {
@@ -53,6 +54,11 @@ void NavigationBar::OnDestroy() {
 void NavigationBar::OnEnable() {
     // Decided when the bar is shown, not while it stays up.
     _adRewardVideoButton->SetActive(!AdsManager::isDisabled() && _adsManager->isRewardedVideoReady());
+}
+
+void NavigationBar::AdRewardButtonClick() {
+    _adRewardVideoButton->SetActive(false);
+    _adsManager->ShowRewardVideoAd();
 }
 
 void NavigationBar::_gameDatabase_OnCoinCountChanged() {

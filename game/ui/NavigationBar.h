@@ -39,6 +39,9 @@ public:
 
     // Draws the bar for the open page: coins, button states, circles, back button and separator.
     void Redraw(int pageIndex);
+    // The "+ 25" button: it hides itself, as the result pages' buttons do, and asks for the video. The
+    // bar decides on the button only when it is shown, so left up it would offer a video already watched.
+    void AdRewardButtonClick();
 
     void Reflect(Reflector& r) override;
 

@@ -285,6 +285,7 @@ TEST_F(MenuPages, TheBarsRewardButtonPlaysARewardedVideo) {
     const std::string button = "Game/Menu/AdRewardVideoButton";
     ASSERT_TRUE(Shown(button));
     Click(button);
+    EXPECT_FALSE(Shown(button)) << "left up, it would offer the video just watched";
     harness->Advance(3.0);  // the ad break's panel comes first
     EXPECT_EQ(ads->rewardedShows, 1);
 }
