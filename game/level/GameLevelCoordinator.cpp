@@ -389,6 +389,8 @@ void GameLevelCoordinator::ResumeLevel() {
     ApplySkillFactors();
     ChooseDefaultSecondTrick();
     UpdateJumpSettingButtons();
+    // The menu may have spent or paid coins; the coin line would show the total from before it.
+    _gameplayPage->UpdateCoinCollectedInfo();
 }
 
 }  // namespace salto

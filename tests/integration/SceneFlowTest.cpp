@@ -312,6 +312,27 @@ TEST_F(SceneFlow, FastMenuKeepsTheLevelMusicAndResumeRestoresTimeScaleAndDayTime
     EXPECT_EQ(MusicClip(), levelMusic);
 }
 
+// Coins spent or earned in the menu over a paused level show in the level's coin line when it resumes.
+TEST_F(SceneFlow, ResumeShowsTheCoinTotalTheMenuLeft) {
+    BootToMenu();
+    GameDatabase::AddCoins(68);
+    LoadLevelAndWait(0, GameMode::Standard);
+    auto* page = harness->runtime().FindComponent<GameplayPage>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->levelCoinCollectedText()->text(), "68");
+
+    UITestInput::Press(harness->runtime(), MENU_BUTTON);
+    harness->Step();
+    UITestInput::Release(harness->runtime(), MENU_BUTTON);
+    harness->Step();
+    ASSERT_TRUE(Shown(BACK_BUTTON));
+    GameDatabase::SubtractCoins(50);  // a trick bought
+    UITestInput::Click(harness->runtime(), BACK_BUTTON);
+    harness->Step();
+    ASSERT_TRUE(GameShown());
+    EXPECT_EQ(page->levelCoinCollectedText()->text(), "18");
+}
+
 TEST_F(SceneFlow, FreedomLevelPlaysTheMusicOfItsOwnLocation) {
     BootToMenu();
     LoadLevelAndWait(0, GameMode::Freedom);
