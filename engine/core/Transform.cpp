@@ -6,6 +6,19 @@
 
 namespace salto {
 
+namespace {
+
+// parent * local for two affine matrices (last row 0 0 0 1), summed in the same order as glm's full
+// product, so the numbers are the same; the terms that multiply the zero row are left out.
+Matrix4 AffineProduct(const Matrix4& a, const Matrix4& b) {
+    return Matrix4(a[0] * b[0][0] + a[1] * b[0][1] + a[2] * b[0][2],
+                   a[0] * b[1][0] + a[1] * b[1][1] + a[2] * b[1][2],
+                   a[0] * b[2][0] + a[1] * b[2][1] + a[2] * b[2][2],
+                   a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3]);
+}
+
+}  // namespace
+
 void Transform::MarkDirty() {
     _rotationDirty = true;
     _matrixDirty = true;
@@ -36,7 +49,7 @@ void Transform::UpdateMatrix() const {
     local[3] = Vector4(_localPosition, 1);
     if (_parent) {
         _parent->UpdateMatrix();
-        _world = _parent->_world * local;
+        _world = AffineProduct(_parent->_world, local);
         _worldPosition = Vector3(_world[3]);
     } else {
         _world = local;
