@@ -1,6 +1,7 @@
 #include "game/world/CloudMovementSystem.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,6 +24,7 @@ void CloudMovementSystem::SetCloudsColor(const Color& newColor) {
 }
 
 void CloudMovementSystem::Update() {
+    if (!runtime().picturesWatched()) return;
     const float step = speed * Time::deltaTime();
     for (Transform* cloud : _cloudTransforms) {
         _vec3 = cloud->localPosition();

@@ -1,6 +1,7 @@
 #pragma once
 // The location's clouds: they drift towards -x in game time and wrap from minX back to maxX, and
-// take the day or night colour the location gives them.
+// take the day or night colour the location gives them. Nothing but the picture depends on where
+// they are, so they stand still while nobody watches it (headless runs).
 #include <vector>
 
 #include "engine/assets/Reflect.h"

@@ -1,6 +1,7 @@
 #include "game/world/SnowfallSystem.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -18,6 +19,7 @@ void SnowfallSystem::Reflect(Reflector& r) {
 }
 
 void SnowfallSystem::Update() {
+    if (!runtime().picturesWatched()) return;
     const float fall = _snowfallSpeed * Time::deltaTime();
     for (Transform* flake : _snowflakes) {
         Vector3 p = flake->localPosition();

@@ -1,6 +1,7 @@
 #pragma once
 // Falling snow: each flake sinks in game time and starts again from the top once it falls below
-// the lowest height, keeping its x and z.
+// the lowest height, keeping its x and z. Only the picture shows the flakes, so they stand still
+// while nobody watches it (headless runs).
 #include <vector>
 
 #include "engine/assets/Reflect.h"

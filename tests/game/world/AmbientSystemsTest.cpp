@@ -61,6 +61,7 @@ protected:
         for (const char* paint : {"red", "blue", "green"})
             content.Write(std::string("materials/") + paint + ".json", R"({"color": "#808080"})");
         content.harness().SetFrameTime(FRAME);
+        content.harness().runtime().SetPicturesWatched(true);  // clouds and snow move only in view
         Random::Seed(7);
     }
     void TearDown() override { Time::SetTimeScale(1); }
@@ -158,6 +159,19 @@ TEST_F(AmbientSystemsTest, EveryCarPaintIsUsed) {
         content.harness().StepUntil([&] { return manager->carRoadState() == CarRoadState::WaitForMoving; }, 20);
     }
     EXPECT_EQ(paints.size(), 3u);
+}
+
+TEST_F(AmbientSystemsTest, CloudsAndSnowStandStillWhileNobodyWatchesThePictures) {
+    Object* clouds = content.Instantiate("prefabs/clouds.json");
+    Object* snow = content.Instantiate("prefabs/snow.json");
+    content.harness().runtime().SetPicturesWatched(false);
+    content.harness().Step(3);
+    EXPECT_EQ(Local(clouds, "B"), Vector3(5, 1, 2));
+    EXPECT_EQ(Local(snow, "B"), Vector3(4, 20, 5));
+    content.harness().runtime().SetPicturesWatched(true);
+    content.harness().Step();
+    EXPECT_EQ(Local(clouds, "B"), Vector3(4, 1, 2));
+    EXPECT_EQ(Local(snow, "B"), Vector3(4, 18, 5));
 }
 
 TEST_F(AmbientSystemsTest, NothingMovesAtTimeScaleZero) {
