@@ -32,12 +32,11 @@ float DragToDamping(float drag) {
     return 1.0f - std::pow(perStep, 1.0f / Time::FIXED_STEP);
 }
 
-// qb: b's rotation, kept with b rather than taken from its matrix again.
-bool Near(const btTransform& a, const btTransform& b, const btQuaternion& qb) {
+// qa, qb: a's and b's rotations, taken from their matrices once.
+bool Near(const btTransform& a, const btQuaternion& qa, const btTransform& b, const btQuaternion& qb) {
     const btVector3 d = a.getOrigin() - b.getOrigin();
     if (std::fabs(d.x()) > POSE_TOLERANCE || std::fabs(d.y()) > POSE_TOLERANCE || std::fabs(d.z()) > POSE_TOLERANCE)
         return false;
-    const btQuaternion qa = a.getRotation();
     // q and -q are the same rotation.
     float same = std::fabs(qa.x() - qb.x()) + std::fabs(qa.y() - qb.y()) + std::fabs(qa.z() - qb.z()) +
                  std::fabs(qa.w() - qb.w());
@@ -837,8 +836,10 @@ void PhysicsWorld::Impl::RefreshPoses() {
             if (scalesMayHaveChanged && ColliderScale(*c->collider) != c->builtScale) rescaled = true;
             if (c->inCompound) {
                 btTransform pose = comInverse * PoseInBody(frame, *c->collider);
-                if (Near(pose, c->childPose, c->childRotation)) continue;
-                SetChildPose(*c, pose);
+                const btQuaternion rotation = pose.getRotation();
+                if (Near(pose, rotation, c->childPose, c->childRotation)) continue;
+                c->childPose = pose;
+                c->childRotation = rotation;
                 b.compound->updateChildTransform(c->childIndex, pose, false);
                 moved = true;
             } else if (c->objectInWorld) {
