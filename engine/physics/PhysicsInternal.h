@@ -27,6 +27,10 @@ inline Vector3 ToGlm(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); 
 inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
 
+// The dispatcher's near callback: pairs of two convex shapes with a trigger among them get an
+// overlap-only algorithm (TriggerOverlap.cpp); every other pair goes to Bullet's default.
+void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+
 // What a collision object's user pointer points at.
 enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
 

@@ -294,6 +294,7 @@ PhysicsWorld::Impl::Impl() {
     world.setForceUpdateAllAabbs(false);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.setNearCallback(&TriggerAwareNearCallback);
     world.beforeIntegrate = [this](btScalar dt) { lastSlowed = SlowBeforeFirstHit(dt); };
     for (auto& m : layerMasks) m = 0xffffffffu;
     entries.reserve(512);

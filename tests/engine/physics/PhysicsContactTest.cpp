@@ -148,6 +148,73 @@ TEST_F(PhysicsContactTest, KinematicBodyReportsStaticContactsOncePerEntry) {
     }
 }
 
+// A trigger of a moving body begins at the step where its shape first reaches into a static box,
+// also at the box's edges and with the trigger turned, and not a step before. The body moves 1 mm
+// a step; each reference distance is worked out from the shapes here.
+TEST_F(PhysicsContactTest, TriggerBeginsWhereItsShapeFirstReachesTheBox) {
+    const Vector3 half(1.0f, 0.5f, 1.0f);  // the static box, centred at the origin
+    auto boxDistance = [&](const Vector3& p) {
+        const Vector3 outside = glm::max(glm::abs(p) - half, Vector3(0));
+        return glm::length(outside);
+    };
+    const Vector3 edgeWay = glm::normalize(Vector3(-1, -1, 0));
+    struct Case {
+        const char* what;
+        Vector3 start, way;  // the body's path: start + way * millimetres
+        std::function<Collider*(Object*)> shape;
+        std::function<float(const Vector3&)> distance;  // from the body's position to the box, < 0 inside
+    } cases[] = {
+        {"sphere onto the top edge", Vector3(1.2f, 0.7f, 0) - edgeWay * 0.0005f, edgeWay,
+         [](Object* o) { return static_cast<Collider*>(AddSphere(o, 0.25f)); },
+         [&](const Vector3& p) { return boxDistance(p) - 0.25f; }},
+        {"capsule beside the top edge", Vector3(1.3f, 0.95f, 0.3f), glm::normalize(Vector3(-1, -0.5f, 0)),
+         [](Object* o) {
+             auto* c = o->AddComponent<CapsuleCollider>();
+             c->SetRadius(0.1f);
+             c->SetHeight(0.6f);
+             c->SetDirection(1);
+             return static_cast<Collider*>(c);
+         },
+         [&](const Vector3& p) {
+             float nearest = 1e9f;  // the core segment from y - 0.2 to y + 0.2, densely sampled
+             for (int k = 0; k <= 4000; ++k) nearest = std::min(nearest, boxDistance(p + Vector3(0, -0.2f + 0.4f * k / 4000, 0)));
+             return nearest - 0.1f;
+         }},
+        {"box turned 45 degrees onto the top face", Vector3(0.3f, 0.5f + 0.2f * std::sqrt(2.0f) + 0.0305f, 0.2f),
+         Vector3(0, -1, 0), [](Object* o) {
+             o->transform().SetRotation(glm::angleAxis(glm::radians(45.0f), Vector3(0, 0, 1)));
+             return static_cast<Collider*>(AddBox(o, Vector3(0.4f)));
+         },
+         [&](const Vector3& p) { return p.y - 0.2f * std::sqrt(2.0f) - 0.5f; }},
+        {"box against the side face", Vector3(1.2305f, 0.1f, -0.4f), Vector3(-1, 0, 0),
+         [](Object* o) { return static_cast<Collider*>(AddBox(o, Vector3(0.4f))); },
+         [&](const Vector3& p) { return p.x - 0.2f - 1.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Runtime rt;
+        rt.AddSystem<PhysicsWorld>();
+        Object* box = rt.CreateObject("Box");
+        box->AddComponent<BoxCollider>()->SetSize(half * 2.0f);
+        Object* mover = rt.CreateObject("Mover");
+        mover->transform().SetPosition(c.start);
+        mover->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        Object* part = rt.CreateObject("Part", mover);
+        c.shape(part)->SetIsTrigger(true);
+        auto* log = mover->AddComponent<ContactRecorder>();
+        int expected = -1, began = -1;
+        for (int mm = 0; mm < 400 && began < 0; ++mm) {
+            const Vector3 at = c.start + c.way * (mm * 0.001f);
+            if (expected < 0 && c.distance(at) < 0) expected = mm;
+            mover->transform().SetPosition(at);
+            rt.Frame(Time::FIXED_STEP);
+            if (log->triggers() > 0) began = mm;
+        }
+        ASSERT_GT(expected, 0) << "the path reaches the box";
+        EXPECT_EQ(began, expected);
+    }
+}
+
 TEST_F(PhysicsContactTest, AnimatedChildMovesItsCollider) {
     Floor(0);
     Object* body = Make("Body", Vector3(0, 2, 0));
