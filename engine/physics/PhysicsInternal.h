@@ -218,9 +218,21 @@ struct PointEntry {
     Vector3 velA{0}, velB{0};
 };
 
+// A manifold point as first walked: enough to group pairs and find the ones that begin. Only the
+// points of beginning pairs are turned into full entries.
+struct PointRef {
+    PairKey key;
+    std::uint32_t order = 0;
+    float distance = 0;
+    const btManifoldPoint* point = nullptr;
+    ColliderRecord* a = nullptr;  // in key order
+    ColliderRecord* b = nullptr;
+    bool swapped = false;  // a is the manifold's second body
+};
+
 struct BeginEvent {
     std::uint32_t order = 0;
-    std::uint32_t first = 0, count = 0;  // range in the sorted entries
+    std::uint32_t first = 0, count = 0;  // range in `entries`
 };
 
 }  // namespace salto::detail
@@ -271,6 +283,8 @@ struct PhysicsWorld::Impl {
     void RefreshStatic(detail::ColliderRecord& c, bool sceneryMayHaveMoved);
     void WriteBack();
     void CollectContacts();
+    // The whole entry of a point whose pair begins: points, colliders, bodies, receivers, velocities.
+    static detail::PointEntry FullEntry(const detail::PointRef& r);
     void Dispatch();
     detail::ColliderRecord* ColliderOf(const btCollisionObject* o, int childIndex) const;
     void CleanPairs(btCollisionObject* o);
@@ -310,7 +324,8 @@ struct PhysicsWorld::Impl {
     int lastSlowed = 0;
 
     // Contact bookkeeping, reused every step.
-    std::vector<detail::PointEntry> entries;
+    std::vector<detail::PointRef> pointRefs;  // every point of the step, sorted by pair
+    std::vector<detail::PointEntry> entries;  // the points of the pairs that begin
     std::vector<detail::PairKey> prevKeys, curKeys;
     std::vector<detail::BeginEvent> begins;
     std::vector<ContactPoint> points;

@@ -297,7 +297,8 @@ PhysicsWorld::Impl::Impl() {
     dispatcher.setNearCallback(&TriggerAwareNearCallback);
     world.beforeIntegrate = [this](btScalar dt) { lastSlowed = SlowBeforeFirstHit(dt); };
     for (auto& m : layerMasks) m = 0xffffffffu;
-    entries.reserve(512);
+    pointRefs.reserve(512);
+    entries.reserve(64);
     bodyObjects.reserve(64);
     prevKeys.reserve(256);
     curKeys.reserve(256);
@@ -914,6 +915,7 @@ ColliderRecord* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int c
 }
 
 void PhysicsWorld::Impl::CollectContacts() {
+    pointRefs.clear();
     entries.clear();
     std::uint32_t order = 0;
     const int manifolds = dispatcher.getNumManifolds();
@@ -930,55 +932,70 @@ void PhysicsWorld::Impl::CollectContacts() {
             if (!ca || !cb || ca == cb) continue;
             int la = ca->collider->layer(), lb = cb->collider->layer();
             if (la >= 0 && la < LAYER_COUNT && lb >= 0 && lb < LAYER_COUNT && !(layerMasks[la] & (1u << lb))) continue;
-            PointEntry e;
-            e.order = order++;
-            e.distance = pt.getDistance();
-            Vector3 onA = ToGlm(pt.getPositionWorldOnA()), onB = ToGlm(pt.getPositionWorldOnB());
-            Vector3 normal = ToGlm(pt.m_normalWorldOnB);
-            if (ca->id > cb->id) {
-                std::swap(ca, cb);
-                std::swap(onA, onB);
-                normal = -normal;
-            }
-            e.key = PairKey{ca->id, cb->id, ca->builtTrigger || cb->builtTrigger};
-            e.onA = onA;
-            e.onB = onB;
-            e.normalOnB = normal;
-            e.colA = ca->collider;
-            e.colB = cb->collider;
-            e.bodyA = ca->owner ? ca->owner->body : nullptr;
-            e.bodyB = cb->owner ? cb->owner->body : nullptr;
-            e.receiverA = ca->owner ? ca->owner->body->gameObject() : ca->collider->gameObject();
-            e.receiverB = cb->owner ? cb->owner->body->gameObject() : cb->collider->gameObject();
-            e.velA = ca->owner ? ca->owner->velocityBefore : Vector3(0);
-            e.velB = cb->owner ? cb->owner->velocityBefore : Vector3(0);
-            entries.push_back(e);
+            PointRef r;
+            r.order = order++;
+            r.distance = pt.getDistance();
+            r.point = &pt;
+            r.swapped = ca->id > cb->id;
+            if (r.swapped) std::swap(ca, cb);
+            r.a = ca;
+            r.b = cb;
+            r.key = PairKey{ca->id, cb->id, ca->builtTrigger || cb->builtTrigger};
+            pointRefs.push_back(r);
         }
     }
-    std::sort(entries.begin(), entries.end(), [](const PointEntry& x, const PointEntry& y) {
+    std::sort(pointRefs.begin(), pointRefs.end(), [](const PointRef& x, const PointRef& y) {
         if (x.key != y.key) return x.key < y.key;
         return x.order < y.order;
     });
     curKeys.clear();
     begins.clear();
-    for (std::size_t i = 0; i < entries.size();) {
+    for (std::size_t i = 0; i < pointRefs.size();) {
         std::size_t j = i;
         bool penetrating = false;
-        while (j < entries.size() && entries[j].key == entries[i].key) {
-            if (entries[j].distance < 0) penetrating = true;
+        while (j < pointRefs.size() && pointRefs[j].key == pointRefs[i].key) {
+            if (pointRefs[j].distance < 0) penetrating = true;
             ++j;
         }
-        const PairKey& key = entries[i].key;
+        const PairKey& key = pointRefs[i].key;
         // A pair begins when it first overlaps and stays touching while its manifold keeps points,
         // so resting contacts hovering around zero distance never flicker.
         bool was = std::binary_search(prevKeys.begin(), prevKeys.end(), key);
         if (was || penetrating) curKeys.push_back(key);
-        if (!was && penetrating)
-            begins.push_back({entries[i].order, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i)});
+        if (!was && penetrating) {
+            begins.push_back({pointRefs[i].order, static_cast<std::uint32_t>(entries.size()), static_cast<std::uint32_t>(j - i)});
+            for (std::size_t k = i; k < j; ++k) entries.push_back(FullEntry(pointRefs[k]));
+        }
         i = j;
     }
     prevKeys.swap(curKeys);
     std::sort(begins.begin(), begins.end(), [](const BeginEvent& x, const BeginEvent& y) { return x.order < y.order; });
+}
+
+PointEntry PhysicsWorld::Impl::FullEntry(const PointRef& r) {
+    PointEntry e;
+    e.key = r.key;
+    e.order = r.order;
+    e.distance = r.distance;
+    const btManifoldPoint& pt = *r.point;
+    e.onA = ToGlm(pt.getPositionWorldOnA());
+    e.onB = ToGlm(pt.getPositionWorldOnB());
+    e.normalOnB = ToGlm(pt.m_normalWorldOnB);
+    if (r.swapped) {
+        std::swap(e.onA, e.onB);
+        e.normalOnB = -e.normalOnB;
+    }
+    const ColliderRecord* ca = r.a;
+    const ColliderRecord* cb = r.b;
+    e.colA = ca->collider;
+    e.colB = cb->collider;
+    e.bodyA = ca->owner ? ca->owner->body : nullptr;
+    e.bodyB = cb->owner ? cb->owner->body : nullptr;
+    e.receiverA = ca->owner ? ca->owner->body->gameObject() : ca->collider->gameObject();
+    e.receiverB = cb->owner ? cb->owner->body->gameObject() : cb->collider->gameObject();
+    e.velA = ca->owner ? ca->owner->velocityBefore : Vector3(0);
+    e.velB = cb->owner ? cb->owner->velocityBefore : Vector3(0);
+    return e;
 }
 
 void PhysicsWorld::Impl::Dispatch() {
