@@ -95,8 +95,17 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
+const Matrix4& Transform::WorldToLocal() const {
+    if (!_worldInverseKnown || _worldInverseStamp != _changeStamp) {
+        _worldInverse = glm::inverse(localToWorldMatrix());
+        _worldInverseStamp = _changeStamp;
+        _worldInverseKnown = true;
+    }
+    return _worldInverse;
+}
+
 Vector3 Transform::LocalPositionFor(const Vector3& worldPosition) const {
-    return _parent ? Vector3(glm::inverse(_parent->localToWorldMatrix()) * Vector4(worldPosition, 1)) : worldPosition;
+    return _parent ? Vector3(_parent->WorldToLocal() * Vector4(worldPosition, 1)) : worldPosition;
 }
 Quaternion Transform::LocalRotationFor(const Quaternion& worldRotation) const {
     return glm::normalize(_parent ? glm::inverse(_parent->rotation()) * worldRotation : worldRotation);
@@ -136,7 +145,7 @@ void Transform::Rotate(const Vector3& e) { SetLocalRotation(_localRotation * mat
 
 Vector3 Transform::TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1)); }
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-    return Vector3(glm::inverse(localToWorldMatrix()) * Vector4(p, 1));
+    return Vector3(WorldToLocal() * Vector4(p, 1));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -93,6 +93,9 @@ private:
     void MarkDirty();
     void UpdateRotation() const;
     void UpdateMatrix() const;
+    // The inverse of the world matrix, kept until this transform or one above it changes: a child
+    // placed in world space every frame under a parent that stands still does not invert it again.
+    const Matrix4& WorldToLocal() const;
     // The local values that put this transform at a world pose under its current parent.
     Vector3 LocalPositionFor(const Vector3& worldPosition) const;
     Quaternion LocalRotationFor(const Quaternion& worldRotation) const;
@@ -110,6 +113,9 @@ private:
     mutable Matrix4 _world{1};
     mutable Vector3 _worldPosition{0};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
+    mutable Matrix4 _worldInverse{1};
+    mutable std::uint32_t _worldInverseStamp = 0;
+    mutable bool _worldInverseKnown = false;
     std::uint32_t _changeStamp = 0;
     bool _static = false;
     static inline std::uint32_t _hierarchyVersion = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Math.h"
@@ -79,6 +81,36 @@ TEST(TransformMath, RotateAroundWorldPointAndLocalRotate) {
     p->transform().SetEulerAngles({0, 90, 0});
     p->transform().Rotate({1, 0, 0}, 90);  // local x is world -z after the yaw
     ExpectVec(p->transform().forward(), {0, -1, 0});
+}
+
+// Placing a child in world space reads its parent's inverse, which is kept between placements: it
+// must follow every change above the child, from the parent itself or from further up.
+TEST(TransformMath, WorldPlacementFollowsEveryMoveAbove) {
+    Runtime rt;
+    Object* top = rt.CreateObject("top");
+    Object* parent = rt.CreateObject("parent", top);
+    Object* child = rt.CreateObject("child", parent);
+    parent->transform().SetLocalPosition({1, 0, 0});
+    const Vector3 target(4, 5, 6);
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    } moves[] = {
+        {"nothing moved", [] {}},
+        {"the parent moved", [&] { parent->transform().SetLocalPosition({0, 2, 0}); }},
+        {"the parent turned", [&] { parent->transform().SetLocalRotation(math::Euler({0, 90, 0})); }},
+        {"the parent scaled", [&] { parent->transform().SetLocalScale({2, 2, 2}); }},
+        {"the top moved", [&] { top->transform().SetPosition({-3, 0, 1}); }},
+        {"the top turned", [&] { top->transform().SetRotation(math::Euler({30, 0, 0})); }},
+        {"the parent re-parented", [&] { parent->transform().SetParent(nullptr, false); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        m.apply();
+        child->transform().SetPosition(target);
+        ExpectVec(child->transform().position(), target);
+        ExpectVec(parent->transform().InverseTransformPoint(target), child->transform().localPosition());
+    }
 }
 
 TEST(TransformMath, ReparentKeepsWorldPose) {
