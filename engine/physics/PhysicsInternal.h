@@ -276,8 +276,12 @@ struct PhysicsWorld::Impl {
     // Brings a dynamic body up to its transform if code moved it since the last step.
     void SyncBodyPose(detail::BodyRecord& b);
     static void SetChildPose(detail::ColliderRecord& c, const btTransform& pose) {
+        SetChildPose(c, pose, pose.getRotation());
+    }
+    // With the pose's rotation already taken from its matrix.
+    static void SetChildPose(detail::ColliderRecord& c, const btTransform& pose, const btQuaternion& rotation) {
         c.childPose = pose;
-        c.childRotation = pose.getRotation();
+        c.childRotation = rotation;
     }
     // Moves a static collider's object after its transform if code moved it.
     void RefreshStatic(detail::ColliderRecord& c, bool sceneryMayHaveMoved);

@@ -840,8 +840,7 @@ void PhysicsWorld::Impl::RefreshPoses() {
                 btTransform pose = comInverse * PoseInBody(frame, *c->collider);
                 const btQuaternion rotation = pose.getRotation();
                 if (Near(pose, rotation, c->childPose, c->childRotation)) continue;
-                c->childPose = pose;
-                c->childRotation = rotation;
+                SetChildPose(*c, pose, rotation);
                 b.compound->updateChildTransform(c->childIndex, pose, false);
                 moved = true;
             } else if (c->objectInWorld) {
