@@ -31,6 +31,12 @@ inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(),
 // overlap-only algorithm (TriggerOverlap.cpp); every other pair goes to Bullet's default.
 void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
+// Capsule-box pairs get Bullet's convex algorithm with each contact normal made to face the box
+// (CapsuleBoxContacts.cpp). The dispatcher keeps a pointer to what this returns: keep it while the
+// dispatcher is used. Null, and nothing changed, if the configuration has no convex algorithm there.
+std::unique_ptr<btCollisionAlgorithmCreateFunc> UseCapsuleBoxContacts(btCollisionDispatcher& dispatcher,
+                                                                      btDefaultCollisionConfiguration& config);
+
 // What a collision object's user pointer points at.
 enum class ObjectKind : int { None = 0, Body = 1, Collider = 2 };
 
@@ -297,6 +303,7 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleBoxContacts = detail::UseCapsuleBoxContacts(dispatcher, config);
     btDbvtBroadphase broadphase;
     detail::Solver solver;
     detail::World world{&dispatcher, &broadphase, &solver, &config};

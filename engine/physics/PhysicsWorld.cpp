@@ -1097,7 +1097,9 @@ struct DeepestStaticOverlap : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() >= separation) return 0;
         separation = cp.getDistance();
         // The normal points from the second object towards the first.
-        normal = w0->getCollisionObject() == _probe ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        const bool probeFirst = w0->getCollisionObject() == _probe;
+        normal = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        at = probeFirst ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
         return 0;
     }
     const btCollisionObject* _probe;
@@ -1105,7 +1107,22 @@ struct DeepestStaticOverlap : btCollisionWorld::ContactResultCallback {
     const PairFilter& _filter;
     btScalar separation = 0;
     btVector3 normal{0, 1, 0};
+    btVector3 at{0, 0, 0};  // the probe's deepest point
 };
+
+// Whether a shape that starts the step deeper than the sweeps allow moves out of the surface it is
+// deepest in, at its deepest point, with the body's velocities.
+bool LeavesOverlap(btCollisionWorld& world, const PairFilter& filter, const btRigidBody& rb, const btConvexShape& part,
+                   const btTransform& pose, const btVector3& linear, const btVector3& turn) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&part));
+    probe.setWorldTransform(pose);
+    DeepestStaticOverlap overlap(&probe, rb.getBroadphaseHandle(), filter);
+    world.contactTest(&probe, overlap);
+    if (overlap.separation >= 0) return false;
+    const btVector3 motion = linear + turn.cross(overlap.at - rb.getWorldTransform().getOrigin());
+    return motion.dot(overlap.normal) >= 0;
+}
 
 // How deep the body's shapes would reach into static scenery with the body at `pose`, and the way
 // out of the deepest overlap.
@@ -1166,6 +1183,13 @@ int PhysicsWorld::Impl::SlowBeforeFirstHit(float dt) {
                 if (!part) continue;
                 FirstStaticHit hit(rb.getBroadphaseHandle(), filter);
                 world.convexSweepTest(part, from * local, to * local, hit, PhysicsWorld::CONTINUOUS_ALLOWED_DEPTH);
+                // A shape already deeper than the cast allows hits at once whichever way it goes, and
+                // the cast's normal then tells nothing: one on its way out is not running in (an arm
+                // pressed 3.5 cm into the ground had its way out and its spin cut every step and
+                // stayed there, its forearm shaking on it).
+                if (hit.hasHit() && hit.m_closestHitFraction <= 0 &&
+                    LeavesOverlap(world, filter, rb, *part, from * local, linear, turn))
+                    continue;
                 if (hit.hasHit() && hit.m_closestHitFraction < first) {
                     first = hit.m_closestHitFraction;
                     normal = hit.m_hitNormalWorld;

@@ -183,12 +183,17 @@ TEST_P(RagdollScenery, TheGroundReachesPastEveryJump) {
 
 // Falls off every jump of the level, with and without a trick: while the ragdoll hits the scenery a
 // part may sink in a little for a step, but none goes through, and once it has come down none is
-// left inside. A fall from the highest start to the ground and the settling take about five seconds.
+// left inside, nor shakes there. A fall from the highest start to the ground and the settling take
+// about five seconds.
 TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
     constexpr float IMPACT_DEPTH = 0.2f;
     constexpr float REST_DEPTH = 0.05f;
     constexpr int FALL_FRAMES = 300;
     constexpr int REST_FRAMES = 50;  // the last second: the ragdoll lies where it fell
+    // A part still settling may swing back once or twice; one that goes back and forth further than
+    // SHAKE each way, frame after frame, is fighting the ground or its joints.
+    constexpr float SHAKE = 0.01f;
+    constexpr int MAX_TURNS = 2;
     JumpSolver solver(h);
     solver.Search(level->GetJumpData(0), 0, [](const JumpOutcome&) { return true; });
     const std::vector<SolidBox> scenery = SceneryBoxes(h.runtime());
@@ -197,7 +202,14 @@ TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
 
     Depth atImpact, atRest;
     int falls = 0;
-    std::vector<std::pair<std::string, Vector3>> centres;
+    std::vector<std::pair<std::string, Vector3>> centres, before;
+    std::vector<Vector3> lastMove;
+    std::vector<int> turns;
+    struct Shake {
+        int turns = 0;
+        std::string part, input;
+        int jump = -1;
+    } worstShake;
     for (int j = 0; j < level->levelJumpCount(); ++j) {
         for (int release : {20, 40, 60, 90, 120, -1}) {
             for (int trickUp : {-2, 10, 30, -1}) {
@@ -209,6 +221,7 @@ TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
                 }
                 if (solver.Run(level->GetJumpData(j), in).landed) continue;
                 ++falls;
+                before.clear();
                 for (int frame = 0; frame < FALL_FRAMES; ++frame) {
                     h.Step(1);
                     const bool resting = frame >= FALL_FRAMES - REST_FRAMES;
@@ -221,6 +234,19 @@ TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
                             const float d = DepthInside(box, at);
                             if (d > worst.depth) worst = {d, name, box.name, j, in.Describe()};
                         }
+                    if (!resting || before.size() != centres.size()) {
+                        lastMove.assign(centres.size(), Vector3(0));
+                        turns.assign(centres.size(), 0);
+                    } else {
+                        for (std::size_t k = 0; k < centres.size(); ++k) {
+                            const Vector3 move = centres[k].second - before[k].second;
+                            const bool far = glm::length(move) > SHAKE && glm::length(lastMove[k]) > SHAKE;
+                            if (far && glm::dot(move, lastMove[k]) < 0) ++turns[k];
+                            lastMove[k] = move;
+                            if (turns[k] > worstShake.turns) worstShake = {turns[k], centres[k].first, in.Describe(), j};
+                        }
+                    }
+                    before = centres;
                 }
             }
         }
@@ -230,6 +256,8 @@ TEST_P(RagdollFalls, LeaveNoPartInsideTheScenery) {
                                             << atImpact.jump + 1 << ", " << atImpact.input;
     EXPECT_LT(atRest.depth, REST_DEPTH) << atRest.part << " in " << atRest.scenery << ", jump " << atRest.jump + 1
                                         << ", " << atRest.input;
+    EXPECT_LE(worstShake.turns, MAX_TURNS) << worstShake.part << " went back and forth, jump " << worstShake.jump + 1
+                                           << ", " << worstShake.input;
 }
 
 auto PlaceName = [](const ::testing::TestParamInfo<Place>& info) { return std::string(info.param.name); };

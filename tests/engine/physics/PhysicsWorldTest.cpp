@@ -1,6 +1,7 @@
 // The world as a whole: determinism, time scale, joints, content, bounds, steady-state allocation.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -399,6 +400,54 @@ TEST_F(StaticOverlapTest, ABodyPlacedByCodeReportsTheSceneryItIsIn) {
         EXPECT_NEAR(overlaps[0].separation, c.separation, 1e-3f);
         EXPECT_GT(overlaps[0].normal.y, 0.99f);
         EXPECT_EQ(overlaps[0].otherCollider, floor->GetComponent<Collider>());
+    }
+}
+
+// A location's ground is one long, thin box (1300 x 2 m, its centre hundreds of metres from where
+// bodies fall). Capsules lying on it far from its centre, as a ragdoll's limbs do, get every contact
+// normal facing up: a normal facing down held a thigh 5 cm deep and made it shake there.
+class LongGroundTest : public PhysicsFixture {
+protected:
+    void SetUp() override {
+        Object* ground = Make("Ground", Vector3(150, -1, -5));
+        AddBox(ground, Vector3(1300, 2, 110));
+    }
+    struct Limb {
+        Vector3 at;
+        Vector3 euler;  // a capsule along x, turned by this
+    };
+    // Apart from each other along the ground, a little turned and tilted, 3 to 5 cm into it.
+    static constexpr Limb LIMBS[] = {
+        {{502.6f, 0.07f, 0.3f}, {0, 0, 0.3f}},    {{502.6f, 0.05f, 1.5f}, {0, 40, -0.4f}},
+        {{421.4f, 0.06f, -0.5f}, {0, 75, 0.2f}},  {{515.0f, 0.065f, -1.0f}, {0, 120, 0.5f}},
+        {{612.3f, 0.07f, 2.0f}, {0, 200, -0.2f}}, {{-180.0f, 0.06f, 0}, {0, 10, 0.4f}},
+        {{780.5f, 0.055f, 1.0f}, {0, 300, 0.1f}}, {{300.2f, 0.07f, 0}, {0, 95, -0.3f}},
+    };
+    Object* Capsule(const Limb& limb, const std::string& name) {
+        Object* o = Make(name, limb.at);
+        o->transform().SetEulerAngles(limb.euler);
+        auto* c = o->AddComponent<CapsuleCollider>();
+        c->SetDirection(0);
+        c->SetRadius(0.1f);
+        c->SetHeight(0.6f);
+        return o;
+    }
+};
+
+// Set down in the ground, each reports the touch with every point pushing it up, and the step moves
+// it up, not further in.
+TEST_F(LongGroundTest, ACapsuleSetInTheGroundIsPushedUp) {
+    int i = 0;
+    for (const Limb& limb : LIMBS) {
+        SCOPED_TRACE(i);
+        Object* o = Capsule(limb, "Limb" + std::to_string(i++));
+        auto* recorder = o->AddComponent<ContactRecorder>();
+        Rigidbody* rb = Body(o, 0.8f, false);
+        Steps(1);
+        ASSERT_EQ(recorder->collisions(), 1);
+        EXPECT_GT(recorder->entries[0].normal.y, 0.99f);
+        EXPECT_GE(rb->position().y, limb.at.y);
+        o->SetActive(false);
     }
 }
 
