@@ -59,19 +59,23 @@ void Transform::UpdateMatrix() const {
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
+    ++_localStamp;
     _localPosition = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
+    ++_localStamp;
     _localRotation = glm::normalize(q);
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
+    ++_localStamp;
     _localScale = s;
     ++_scaleChanges;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    ++_localStamp;
     _localPosition = p;
     _localRotation = glm::normalize(q);
     MarkDirty();
@@ -112,14 +116,17 @@ Quaternion Transform::LocalRotationFor(const Quaternion& worldRotation) const {
 }
 
 void Transform::SetPosition(const Vector3& p) {
+    ++_localStamp;
     _localPosition = LocalPositionFor(p);
     MarkDirty();
 }
 void Transform::SetRotation(const Quaternion& q) {
+    ++_localStamp;
     _localRotation = LocalRotationFor(q);
     MarkDirty();
 }
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    ++_localStamp;
     // Both local values depend only on the parent, so the subtree is marked once, not twice.
     _localPosition = LocalPositionFor(p);
     _localRotation = LocalRotationFor(q);
@@ -160,6 +167,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
+    ++_localStamp;
     ++_hierarchyVersion;
     ++_scaleChanges;
     if (worldPositionStays) {

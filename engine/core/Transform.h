@@ -77,6 +77,9 @@ public:
     // Bumped whenever this transform's world pose may have changed; lets systems such as physics
     // notice poses set by code.
     std::uint32_t changeStamp() const { return _changeStamp; }
+    // Bumped only when this transform's own local pose, scale or parent is set: a pose relative to an
+    // ancestor is unchanged while every transform between them keeps its stamp.
+    std::uint32_t localStamp() const { return _localStamp; }
     // Bumped by every re-parenting anywhere; lets systems that cache ownership up the hierarchy
     // (physics: which body a collider belongs to) notice when to look again.
     static std::uint32_t hierarchyVersion() { return _hierarchyVersion; }
@@ -117,6 +120,7 @@ private:
     mutable std::uint32_t _worldInverseStamp = 0;
     mutable bool _worldInverseKnown = false;
     std::uint32_t _changeStamp = 0;
+    std::uint32_t _localStamp = 0;
     bool _static = false;
     static inline std::uint32_t _hierarchyVersion = 0;
     static inline std::uint32_t _staticChanges = 0;

@@ -79,6 +79,10 @@ struct ColliderRecord {
     int childIndex = -1;
     btTransform childPose = btTransform::getIdentity();
     btQuaternion childRotation = btQuaternion::getIdentity();  // childPose's, for the per-step comparison
+    // The local stamps of the transforms from the collider up to its body, summed when the pose was
+    // last looked at: while the sum stands, the pose in the body is what it was.
+    std::uint64_t chainStamp = 0;
+    bool chainKnown = false;
 
     // A static collider, or a trigger of a body: an object of its own.
     std::unique_ptr<btCollisionObject> object;
@@ -288,6 +292,7 @@ struct PhysicsWorld::Impl {
     static void SetChildPose(detail::ColliderRecord& c, const btTransform& pose, const btQuaternion& rotation) {
         c.childPose = pose;
         c.childRotation = rotation;
+        c.chainKnown = false;
     }
     // Moves a static collider's object after its transform if code moved it.
     void RefreshStatic(detail::ColliderRecord& c, bool sceneryMayHaveMoved);

@@ -110,6 +110,13 @@ btTransform PoseInBody(const Rigidbody& body, const Collider& c) { return PoseIn
 
 Vector3 ColliderScale(const Collider& c) { return c.transform()->lossyScale(); }
 
+// The local stamps of a collider's transform and its ancestors up to (not including) its body's.
+std::uint64_t ChainStamp(const Transform& collider, const Transform& body) {
+    std::uint64_t sum = 0;
+    for (const Transform* t = &collider; t && t != &body; t = t->parent()) sum += t->localStamp();
+    return sum;
+}
+
 // Turns a local axis into a frame whose `primary` column (0 x, 2 z) is the axis.
 btMatrix3x3 FrameBasis(const Vector3& axis, const Vector3& secondary, int primary) {
     btVector3 a = ToBt(axis);
@@ -389,7 +396,8 @@ void PhysicsWorld::Impl::ResolveOwners() {
 void PhysicsWorld::Impl::Sync() {
     if (Transform::hierarchyVersion() != hierarchyVersionSeen) {
         hierarchyVersionSeen = Transform::hierarchyVersion();
-        for (auto& c : colliders) c->resolved = false;
+        // A collider may now hang under other transforms whose stamps happen to add up to the old sum.
+        for (auto& c : colliders) c->resolved = c->chainKnown = false;
         structureDirty = true;
         orderDirty = true;
     }
@@ -837,12 +845,19 @@ void PhysicsWorld::Impl::RefreshPoses() {
         for (ColliderRecord* c : b.members) {
             if (scalesMayHaveChanged && ColliderScale(*c->collider) != c->builtScale) rescaled = true;
             if (c->inCompound) {
+                // Nothing between the collider and its body was set since the last look: the body's own
+                // moves leave its pose in the body as it is.
+                const std::uint64_t chain = ChainStamp(*c->collider->transform(), t);
+                if (c->chainKnown && chain == c->chainStamp) continue;
                 btTransform pose = comInverse * PoseInBody(frame, *c->collider);
                 const btQuaternion rotation = pose.getRotation();
-                if (Near(pose, rotation, c->childPose, c->childRotation)) continue;
-                SetChildPose(*c, pose, rotation);
-                b.compound->updateChildTransform(c->childIndex, pose, false);
-                moved = true;
+                if (!Near(pose, rotation, c->childPose, c->childRotation)) {
+                    SetChildPose(*c, pose, rotation);
+                    b.compound->updateChildTransform(c->childIndex, pose, false);
+                    moved = true;
+                }
+                c->chainStamp = chain;
+                c->chainKnown = true;
             } else if (c->objectInWorld) {
                 c->object->setWorldTransform(ColliderWorldPose(*c->collider));
             }

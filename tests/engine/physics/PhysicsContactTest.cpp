@@ -236,6 +236,52 @@ TEST_F(PhysicsContactTest, AnimatedChildMovesItsCollider) {
     EXPECT_EQ(body->transform().position(), Vector3(0, 2, 0));
 }
 
+// A collider two bones below its body keeps its pose in the body while nothing between them is set,
+// however the body moves; any set in the chain reaches the world at the next step, also a move to
+// another bone whose stamps add up to what the old chain's did.
+TEST_F(PhysicsContactTest, ChildDeepInTheBodyFollowsEveryBoneAbove) {
+    enum class Move { UpperBoneLowered, UpperBoneTurned, ColliderBonePlacedInWorld, ColliderBoneMovedToALowerBone };
+    for (Move move : {Move::UpperBoneLowered, Move::UpperBoneTurned, Move::ColliderBonePlacedInWorld,
+                      Move::ColliderBoneMovedToALowerBone}) {
+        SCOPED_TRACE(static_cast<int>(move));
+        runtime = std::make_unique<Runtime>();
+        world = runtime->AddSystem<PhysicsWorld>();
+        Floor(0);
+        Object* body = Make("Body", Vector3(0, 2, 0));
+        Body(body)->SetIsKinematic(true);
+        Object* upper = Make("Upper", Vector3(0, 0, 0), body);
+        Object* lower = Make("Lower", Vector3(0, -1.5f, 0), body);
+        for (int i = 0; i < 3; ++i) upper->transform().SetLocalPosition(Vector3(0));  // stamps for the last case
+        Object* hand = Make("Hand", Vector3(2, 0, 0), upper);
+        BoxCollider* box = AddBox(hand, Vector3(0.25f));
+        auto* log = body->AddComponent<ContactRecorder>();
+        // The body glides sideways, as a landed figure carried by its root would: the hand's box, 2 m up,
+        // stays clear of the floor.
+        for (int i = 1; i <= 5; ++i) {
+            body->transform().SetPosition(Vector3(0.1f * i, 2, 0));
+            Steps(1);
+        }
+        ASSERT_EQ(log->collisions(), 0);
+        switch (move) {
+            case Move::UpperBoneLowered: upper->transform().SetLocalPosition(Vector3(0, -1.95f, 0)); break;
+            case Move::UpperBoneTurned: upper->transform().SetLocalEulerAngles(Vector3(0, 0, -80)); break;
+            case Move::ColliderBonePlacedInWorld: hand->transform().SetPosition(Vector3(2.5f, 0.05f, 0)); break;
+            case Move::ColliderBoneMovedToALowerBone:
+                // The new chain's stamps add up to the old one's: the hand's own goes up by one.
+                while (lower->transform().localStamp() + 1 < upper->transform().localStamp())
+                    lower->transform().SetLocalPosition(Vector3(0, -1.95f, 0));
+                ASSERT_EQ(lower->transform().localStamp() + 1, upper->transform().localStamp());
+                hand->transform().SetParent(&lower->transform(), false);
+                break;
+        }
+        Steps(1);
+        EXPECT_EQ(log->collisions(), 1);
+        if (!log->entries.empty()) {
+            EXPECT_EQ(log->entries[0].part, box);
+        }
+    }
+}
+
 // Physics skips re-reading scales and scenery poses while nothing of the kind changed, and looks
 // only at the static colliders that are not scenery; a change after steps of standing still must
 // still reach the world, also for colliders made or removed after those steps.
