@@ -57,7 +57,9 @@ static void BM_ClassicLevelHeadless(benchmark::State& state) {
     state.counters["game_s_per_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["completed"] = completed;
 }
-BENCHMARK(BM_ClassicLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Twenty plays: one takes about 5 ms, and the first few run slower while caches and pools warm up, so
+// three gave a figure that moved by a third from run to run.
+BENCHMARK(BM_ClassicLevelHeadless)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 static void BM_LocationSceneLoad(benchmark::State& state) {
     const int location = static_cast<int>(state.range(0));
