@@ -1,17 +1,21 @@
-// Capsules against boxes go through Bullet's convex algorithm (GJK, and EPA once the cores overlap),
-// which ends by turning a contact normal round whenever it points away from the centre of one shape's
-// bounding box as seen from the other's. Against a long, thin box that test is decided by the box's
-// length, not by its thickness: for a limb lying on the ground collider (1300 x 2 m) 350 m from its
-// centre, a normal tilted a few tenths of a degree from vertical by rounding came out facing up, so
-// the contact pulled the limb into the ground while the points beside it pushed it out, and the limb
-// shook a few centimetres deep under a body lying still.
+// Capsules against boxes. Bullet's convex algorithm (GJK, and EPA once the cores overlap) is not
+// exact enough against a long, thin box: on the ground collider (1300 x 2 m), hundreds of metres from
+// its centre, its normals come out tilted by up to about 0.7 degrees, which puts each contact beside the
+// capsule's axis. A limb lying still there started to roll after a second, and normals facing the
+// wrong way pulled limbs into the ground.
 //
-// Here Bullet's algorithm runs unchanged and only the normal it reports is looked at again, in the
-// box's own frame. Where it is close to a face's normal and the capsule's core lies wholly beyond that
-// face, it must point from the capsule towards the box; one facing the other way is turned back. The
-// depth and the points are Bullet's. Anything less plain (an edge, a core across the face) is left as
-// Bullet found it.
+// Two parts, both in the box's own frame:
+// - A capsule whose core (its segment) lies wholly beyond one face and over it gets exact contacts
+//   here: one at each end of the core within reach, the face's normal, exact depths. A limb lying on
+//   the ground or a deck is this case, and the two points hold it as a line contact would.
+// - Anything else (an edge, a corner, a core across the face) goes to Bullet's algorithm, whose normal
+//   is looked at again: Bullet turns a normal round whenever it points away from the centre of one
+//   shape's bounding box as seen from the other's, a test decided by a long box's length, not its
+//   thickness. Where the normal is close to a face's and the core lies wholly beyond that face, it
+//   must point from the capsule towards the box; one facing the other way is turned back. The depth
+//   and the points are Bullet's.
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <LinearMath/btPoolAllocator.h>
 
 #include <cmath>
 #include <initializer_list>
@@ -78,21 +82,101 @@ private:
     bool _boxIsA;
 };
 
+// Exact contacts for a capsule whose core lies wholly beyond one face of the box and over it; false,
+// and nothing added, for any other pose. The normal is the face's, a point goes at each end of the
+// core within reach: the distance to a plane changes linearly along the core, so the ends hold the
+// nearest points and, when it lies flat, the whole line of contact between them.
+bool AddFaceContacts(const btCollisionObjectWrapper& boxWrap, const btCollisionObjectWrapper& capsuleWrap, bool boxIsA,
+                     btManifoldResult& out) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleWrap.getCollisionShape());
+    const auto& box = static_cast<const btBoxShape&>(*boxWrap.getCollisionShape());
+    const btTransform& frame = boxWrap.getWorldTransform();
+    const btTransform capsuleInBox = frame.inverseTimes(capsuleWrap.getWorldTransform());
+    btVector3 core(0, 0, 0);
+    core[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 ends[] = {capsuleInBox(core), capsuleInBox(-core)};
+    const btVector3 half = box.getHalfExtentsWithMargin();
+
+    // The face: the one axis along which the first end lies outside the box.
+    int face = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(ends[0][axis]) <= half[axis]) continue;
+        if (face >= 0) return false;  // beside an edge or a corner
+        face = axis;
+    }
+    if (face < 0) return false;  // the core reaches into the box
+    const btScalar side = ends[0][face] > 0 ? 1 : -1;
+    for (const btVector3& end : ends) {
+        if (end[face] * side <= half[face]) return false;
+        for (int axis = 0; axis < 3; ++axis)
+            if (axis != face && std::abs(end[axis]) > half[axis]) return false;
+    }
+
+    btVector3 outward(0, 0, 0);
+    outward[face] = side;
+    const btVector3 normal = frame.getBasis() * outward;  // out of the box
+    // As far as Bullet's algorithm reports: the manifold's reach, and a contact test's own.
+    const btScalar reach = out.getPersistentManifold()->getContactBreakingThreshold() + out.m_closestPointDistanceThreshold;
+    for (const btVector3& end : ends) {
+        const btScalar gap = end[face] * side - half[face] - capsule.getRadius();
+        if (gap > reach) continue;
+        btVector3 onFace = end;
+        onFace[face] = side * half[face];
+        const btVector3 onBox = frame(onFace);
+        // Bullet's normal points from shape B towards shape A, and the point lies on shape B.
+        if (boxIsA)
+            out.addContactPoint(-normal, onBox + normal * gap, gap);
+        else
+            out.addContactPoint(normal, onBox, gap);
+    }
+    return true;
+}
+
+// Bullet's convex algorithm given a manifold of ours from the start, so that the exact face contacts
+// go into the same manifold as Bullet's points and one pair never holds two. It is made when Bullet
+// would make its own (the dispatcher processes a pair as soon as it makes its algorithm) and released
+// with the algorithm, as Bullet's is.
 class CapsuleBoxAlgorithm final : public btConvexConvexAlgorithm {
 public:
-    using btConvexConvexAlgorithm::btConvexConvexAlgorithm;
+    CapsuleBoxAlgorithm(btPersistentManifold* manifold, const btCollisionAlgorithmConstructionInfo& ci,
+                        const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        btConvexPenetrationDepthSolver* solver, int perturbations, int perturbationThreshold)
+        : CapsuleBoxAlgorithm(manifold ? manifold : ci.m_dispatcher1->getNewManifold(a->getCollisionObject(),
+                                                                                    b->getCollisionObject()),
+                              !manifold, ci, a, b, solver, perturbations, perturbationThreshold) {}
+    ~CapsuleBoxAlgorithm() override {
+        if (_ownManifold) m_dispatcher->releaseManifold(_manifold);
+    }
 
     void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                           const btDispatcherInfo& info, btManifoldResult* out) override {
         const bool boxIsA = a->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-        BoxFacingResult facing(*out, boxIsA ? *a : *b, boxIsA ? *b : *a, boxIsA);
-        btConvexConvexAlgorithm::processCollision(a, b, info, &facing);
-        out->setPersistentManifold(facing.getPersistentManifold());
+        const btCollisionObjectWrapper& box = boxIsA ? *a : *b;
+        const btCollisionObjectWrapper& capsule = boxIsA ? *b : *a;
+        out->setPersistentManifold(_manifold);
+        if (!AddFaceContacts(box, capsule, boxIsA, *out)) {
+            BoxFacingResult facing(*out, box, capsule, boxIsA);
+            btConvexConvexAlgorithm::processCollision(a, b, info, &facing);
+            out->setPersistentManifold(_manifold);
+        }
+        // Bullet leaves this to the algorithm that owns the manifold.
+        if (_ownManifold) out->refreshContactPoints();
     }
-};
 
-// The dispatcher's pool holds Bullet's own algorithms.
-static_assert(sizeof(CapsuleBoxAlgorithm) == sizeof(btConvexConvexAlgorithm));
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (_ownManifold) manifolds.push_back(_manifold);
+    }
+
+private:
+    CapsuleBoxAlgorithm(btPersistentManifold* manifold, bool own, const btCollisionAlgorithmConstructionInfo& ci,
+                        const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        btConvexPenetrationDepthSolver* solver, int perturbations, int perturbationThreshold)
+        : btConvexConvexAlgorithm(manifold, ci, a, b, solver, perturbations, perturbationThreshold),
+          _manifold(manifold), _ownManifold(own) {}
+
+    btPersistentManifold* _manifold;
+    bool _ownManifold;
+};
 
 struct CapsuleBoxCreateFunc final : btConvexConvexAlgorithm::CreateFunc {
     using btConvexConvexAlgorithm::CreateFunc::CreateFunc;
@@ -113,6 +197,9 @@ std::unique_ptr<btCollisionAlgorithmCreateFunc> UseCapsuleBoxContacts(btCollisio
     auto* bullet = dynamic_cast<btConvexConvexAlgorithm::CreateFunc*>(
         config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE));
     if (!bullet) return nullptr;
+    // The dispatcher's pool holds algorithms up to its largest one's size.
+    if (sizeof(CapsuleBoxAlgorithm) > static_cast<size_t>(config.getCollisionAlgorithmPool()->getElementSize()))
+        return nullptr;
     auto ours = std::make_unique<CapsuleBoxCreateFunc>(bullet->m_pdSolver);
     ours->m_numPerturbationIterations = bullet->m_numPerturbationIterations;
     ours->m_minimumPointsPerturbationThreshold = bullet->m_minimumPointsPerturbationThreshold;

@@ -451,6 +451,46 @@ TEST_F(LongGroundTest, ACapsuleSetInTheGroundIsPushedUp) {
     }
 }
 
+// A capsule lying still on a box stays still. With one approximate contact point a step, the points
+// gathered beside the capsule's axis: a limb left lying on a deck or on the long ground started to roll
+// within a second, its spin growing to 2-5 rad/s in four.
+TEST_F(PhysicsFixture, ACapsuleLyingOnABoxStaysAtRest) {
+    struct Case {
+        const char* name;
+        Vector3 groundAt, groundSize, capsuleAt;
+        Vector3 euler;  // a capsule along x, turned by this
+    };
+    const Case cases[] = {
+        {"short deck", {0, -1, 0}, {20, 2, 20}, {2, 0.1f, 1}, {0, 0, 0}},
+        {"long ground, far from its centre", {150, -1, -5}, {1300, 2, 110}, {-180, 0.1f, 0}, {0, 0, 0}},
+        {"long ground, turned", {150, -1, -5}, {1300, 2, 110}, {-180, 0.1f, 3}, {0, 35, 0}},
+        {"long ground, other end", {150, -1, -5}, {1300, 2, 110}, {780, 0.1f, -2}, {0, 100, 0}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(i++);
+        AddBox(Make("Ground" + suffix, c.groundAt), c.groundSize);
+        Object* o = Make("Limb" + suffix, c.capsuleAt);
+        o->transform().SetEulerAngles(c.euler);
+        auto* capsule = o->AddComponent<CapsuleCollider>();
+        capsule->SetDirection(0);
+        capsule->SetRadius(0.1f);
+        capsule->SetHeight(0.6f);
+        Rigidbody* rb = Body(o, 0.8f);
+        float spin = 0;
+        for (int step = 0; step < 200; ++step) {
+            Steps(1);
+            spin = std::max(spin, glm::length(rb->angularVelocity()));
+        }
+        EXPECT_LT(spin, 0.05f);
+        EXPECT_LT(glm::length(rb->position() - c.capsuleAt), 0.01f);
+        // Each case on its own: the next one's ground lies where this one's did.
+        o->SetActive(false);
+        runtime->Find("Ground" + suffix)->SetActive(false);
+    }
+}
+
 class PhysicsContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
