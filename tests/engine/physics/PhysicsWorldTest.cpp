@@ -458,10 +458,17 @@ TEST_F(PhysicsFixture, ACapsuleLyingOnABoxStaysAtRest) {
     struct Case {
         const char* name;
         Vector3 groundAt, groundSize, capsuleAt;
-        Vector3 euler;  // a capsule along x, turned by this
+        Vector3 euler;                       // a capsule along x, turned by this
+        float groundTurn = 0;                // degrees about y
+        // Which of the pair Bullet takes first: bodies meet in the order made, scenery comes second.
+        bool groundMadeFirst = true;
+        bool kinematicGround = false;
     };
     const Case cases[] = {
         {"short deck", {0, -1, 0}, {20, 2, 20}, {2, 0.1f, 1}, {0, 0, 0}},
+        {"short kinematic deck", {0, -1, 0}, {20, 2, 20}, {2, 0.1f, 1}, {0, 0, 0}, 0, true, true},
+        {"short kinematic deck, made after the capsule", {0, -1, 0}, {20, 2, 20}, {2, 0.1f, 1}, {0, 0, 0}, 0, false, true},
+        {"short deck, turned", {0, -1, 0}, {20, 2, 20}, {-3, 0.1f, 2}, {0, 70, 0}, 30},
         {"long ground, far from its centre", {150, -1, -5}, {1300, 2, 110}, {-180, 0.1f, 0}, {0, 0, 0}},
         {"long ground, turned", {150, -1, -5}, {1300, 2, 110}, {-180, 0.1f, 3}, {0, 35, 0}},
         {"long ground, other end", {150, -1, -5}, {1300, 2, 110}, {780, 0.1f, -2}, {0, 100, 0}},
@@ -470,7 +477,13 @@ TEST_F(PhysicsFixture, ACapsuleLyingOnABoxStaysAtRest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string suffix = std::to_string(i++);
-        AddBox(Make("Ground" + suffix, c.groundAt), c.groundSize);
+        const auto makeGround = [&] {
+            Object* ground = Make("Ground" + suffix, c.groundAt);
+            ground->transform().SetEulerAngles(Vector3(0, c.groundTurn, 0));
+            AddBox(ground, c.groundSize);
+            if (c.kinematicGround) Body(ground)->SetIsKinematic(true);
+        };
+        if (c.groundMadeFirst) makeGround();
         Object* o = Make("Limb" + suffix, c.capsuleAt);
         o->transform().SetEulerAngles(c.euler);
         auto* capsule = o->AddComponent<CapsuleCollider>();
@@ -478,6 +491,10 @@ TEST_F(PhysicsFixture, ACapsuleLyingOnABoxStaysAtRest) {
         capsule->SetRadius(0.1f);
         capsule->SetHeight(0.6f);
         Rigidbody* rb = Body(o, 0.8f);
+        if (!c.groundMadeFirst) {
+            Steps(1);  // the body joins the world at a step
+            makeGround();
+        }
         float spin = 0;
         for (int step = 0; step < 200; ++step) {
             Steps(1);
