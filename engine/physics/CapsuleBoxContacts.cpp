@@ -17,6 +17,7 @@
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <LinearMath/btPoolAllocator.h>
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -28,6 +29,22 @@
 namespace salto::detail {
 
 namespace {
+
+// The two ends of the capsule's core (its segment), in the box's frame.
+std::array<btVector3, 2> CoreEndsInBox(const btCollisionObjectWrapper& box, const btCollisionObjectWrapper& capsule) {
+    const auto& shape = static_cast<const btCapsuleShape&>(*capsule.getCollisionShape());
+    const btTransform capsuleInBox = box.getWorldTransform().inverseTimes(capsule.getWorldTransform());
+    btVector3 core(0, 0, 0);
+    core[shape.getUpAxis()] = shape.getHalfHeight();
+    return {capsuleInBox(core), capsuleInBox(-core)};
+}
+
+// 1 or -1 when both ends lie beyond the box's face on that side of `axis`, 0 otherwise.
+int SideBeyond(const std::array<btVector3, 2>& ends, const btVector3& half, int axis) {
+    const auto sideOf = [&](const btVector3& end) { return end[axis] > half[axis] ? 1 : end[axis] < -half[axis] ? -1 : 0; };
+    const int side = sideOf(ends[0]);
+    return side == sideOf(ends[1]) ? side : 0;
+}
 
 // Passes Bullet's points on to the result it was given, each normal first set to face the box.
 class BoxFacingResult final : public btManifoldResult {
@@ -59,18 +76,9 @@ private:
         // Only a normal close to a face's is looked at: at an edge either way may be right.
         if (std::abs(local[axis]) < FACE_NORMAL) return normalOnB;
         // The side is plain only while the capsule's core (its segment) lies wholly beyond that face.
-        const auto& capsule = static_cast<const btCapsuleShape&>(*_capsule.getCollisionShape());
         const auto& box = static_cast<const btBoxShape&>(*_box.getCollisionShape());
-        const btScalar half = box.getHalfExtentsWithMargin()[axis];
-        btVector3 end(0, 0, 0);
-        int side = 0;
-        for (const btScalar along : {capsule.getHalfHeight(), -capsule.getHalfHeight()}) {
-            end[capsule.getUpAxis()] = along;
-            const btScalar at = frame.invXform(_capsule.getWorldTransform() * end)[axis];
-            const int endSide = at > half ? 1 : at < -half ? -1 : 0;
-            if (endSide == 0 || (side != 0 && endSide != side)) return normalOnB;
-            side = endSide;
-        }
+        const int side = SideBeyond(CoreEndsInBox(_box, _capsule), box.getHalfExtentsWithMargin(), axis);
+        if (side == 0) return normalOnB;
         return local[axis] * side > 0 ? -normalOnB : normalOnB;
     }
 
@@ -91,10 +99,7 @@ bool AddFaceContacts(const btCollisionObjectWrapper& boxWrap, const btCollisionO
     const auto& capsule = static_cast<const btCapsuleShape&>(*capsuleWrap.getCollisionShape());
     const auto& box = static_cast<const btBoxShape&>(*boxWrap.getCollisionShape());
     const btTransform& frame = boxWrap.getWorldTransform();
-    const btTransform capsuleInBox = frame.inverseTimes(capsuleWrap.getWorldTransform());
-    btVector3 core(0, 0, 0);
-    core[capsule.getUpAxis()] = capsule.getHalfHeight();
-    const btVector3 ends[] = {capsuleInBox(core), capsuleInBox(-core)};
+    const std::array<btVector3, 2> ends = CoreEndsInBox(boxWrap, capsuleWrap);
     const btVector3 half = box.getHalfExtentsWithMargin();
 
     // The face: the one axis along which the first end lies outside the box.
@@ -105,12 +110,11 @@ bool AddFaceContacts(const btCollisionObjectWrapper& boxWrap, const btCollisionO
         face = axis;
     }
     if (face < 0) return false;  // the core reaches into the box
-    const btScalar side = ends[0][face] > 0 ? 1 : -1;
-    for (const btVector3& end : ends) {
-        if (end[face] * side <= half[face]) return false;
+    const int side = SideBeyond(ends, half, face);
+    if (side == 0) return false;
+    for (const btVector3& end : ends)
         for (int axis = 0; axis < 3; ++axis)
             if (axis != face && std::abs(end[axis]) > half[axis]) return false;
-    }
 
     btVector3 outward(0, 0, 0);
     outward[face] = side;

@@ -32,8 +32,8 @@ inline Quaternion ToGlm(const btQuaternion& q) { return Quaternion(q.w(), q.x(),
 void TriggerAwareNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
 
 // Capsule-box pairs get exact contacts for a capsule lying beyond a box face, and Bullet's convex
-// algorithm with each contact normal made to face the box otherwise (CapsuleBoxContacts.cpp). The dispatcher keeps a pointer to what this returns: keep it while the
-// dispatcher is used. Null, and nothing changed, if the configuration has no convex algorithm there.
+// algorithm with each contact normal made to face the box otherwise (CapsuleBoxContacts.cpp). The
+// dispatcher keeps a pointer to what this returns: keep it while the dispatcher is used. Null, and nothing changed, if the configuration has no convex algorithm there.
 std::unique_ptr<btCollisionAlgorithmCreateFunc> UseCapsuleBoxContacts(btCollisionDispatcher& dispatcher,
                                                                       btDefaultCollisionConfiguration& config);
 

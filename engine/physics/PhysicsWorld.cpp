@@ -1103,37 +1103,47 @@ struct FirstStaticHit : btCollisionWorld::ClosestConvexResultCallback {
 };
 
 // The deepest a shape reaches into static, solid colliders the body may touch, and the way out.
+struct Overlap {
+    btScalar separation = 0;  // negative inside
+    btVector3 normal{0, 1, 0};
+    btVector3 at{0, 0, 0};  // the shape's deepest point
+};
 struct DeepestStaticOverlap : btCollisionWorld::ContactResultCallback {
     DeepestStaticOverlap(const btCollisionObject* probe, const btBroadphaseProxy* body, const PairFilter& filter)
         : _probe(probe), _body(body), _filter(filter) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return MayTouchStatic(_body, proxy, _filter); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
-        if (cp.getDistance() >= separation) return 0;
-        separation = cp.getDistance();
+        if (cp.getDistance() >= deepest.separation) return 0;
+        deepest.separation = cp.getDistance();
         // The normal points from the second object towards the first.
         const bool probeFirst = w0->getCollisionObject() == _probe;
-        normal = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
-        at = probeFirst ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+        deepest.normal = probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        deepest.at = probeFirst ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
         return 0;
     }
     const btCollisionObject* _probe;
     const btBroadphaseProxy* _body;
     const PairFilter& _filter;
-    btScalar separation = 0;
-    btVector3 normal{0, 1, 0};
-    btVector3 at{0, 0, 0};  // the probe's deepest point
+    Overlap deepest;
 };
 
-// Whether a shape that starts the step deeper than the sweeps allow moves out of the surface it is
-// deepest in, at its deepest point, with the body's velocities.
-bool LeavesOverlap(btCollisionWorld& world, const PairFilter& filter, const btRigidBody& rb, const btConvexShape& part,
-                   const btTransform& pose, const btVector3& linear, const btVector3& turn) {
+// A convex shape of the body placed at `pose`, tested against the scenery.
+Overlap DeepestOverlapOf(btCollisionWorld& world, const PairFilter& filter, const btRigidBody& rb, const btConvexShape& part,
+                         const btTransform& pose) {
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&part));
     probe.setWorldTransform(pose);
     DeepestStaticOverlap overlap(&probe, rb.getBroadphaseHandle(), filter);
     world.contactTest(&probe, overlap);
+    return overlap.deepest;
+}
+
+// Whether a shape that starts the step deeper than the sweeps allow moves out of the surface it is
+// deepest in, at its deepest point, with the body's velocities.
+bool LeavesOverlap(btCollisionWorld& world, const PairFilter& filter, const btRigidBody& rb, const btConvexShape& part,
+                   const btTransform& pose, const btVector3& linear, const btVector3& turn) {
+    const Overlap overlap = DeepestOverlapOf(world, filter, rb, part, pose);
     if (overlap.separation >= 0) return false;
     const btVector3 motion = linear + turn.cross(overlap.at - rb.getWorldTransform().getOrigin());
     return motion.dot(overlap.normal) >= 0;
@@ -1149,11 +1159,7 @@ btScalar DeepestAt(btCollisionWorld& world, const PairFilter& filter, const btRi
         btTransform local;
         const btConvexShape* part = SweptShape(shape, i, local);
         if (!part) continue;
-        btCollisionObject probe;
-        probe.setCollisionShape(const_cast<btConvexShape*>(part));
-        probe.setWorldTransform(pose * local);
-        DeepestStaticOverlap overlap(&probe, rb.getBroadphaseHandle(), filter);
-        world.contactTest(&probe, overlap);
+        const Overlap overlap = DeepestOverlapOf(world, filter, rb, *part, pose * local);
         if (overlap.separation < deepest) {
             deepest = overlap.separation;
             out = overlap.normal;

@@ -403,6 +403,15 @@ TEST_F(StaticOverlapTest, ABodyPlacedByCodeReportsTheSceneryItIsIn) {
     }
 }
 
+// A capsule along x, as the tests below lay limbs down.
+CapsuleCollider* AddLimbCapsule(Object* o) {
+    auto* c = o->AddComponent<CapsuleCollider>();
+    c->SetDirection(0);
+    c->SetRadius(0.1f);
+    c->SetHeight(0.6f);
+    return c;
+}
+
 // A location's ground is one long, thin box (1300 x 2 m, its centre hundreds of metres from where
 // bodies fall). Capsules lying on it far from its centre, as a ragdoll's limbs do, get every contact
 // normal facing up: a normal facing down held a thigh 5 cm deep and made it shake there.
@@ -426,10 +435,7 @@ protected:
     Object* Capsule(const Limb& limb, const std::string& name) {
         Object* o = Make(name, limb.at);
         o->transform().SetEulerAngles(limb.euler);
-        auto* c = o->AddComponent<CapsuleCollider>();
-        c->SetDirection(0);
-        c->SetRadius(0.1f);
-        c->SetHeight(0.6f);
+        AddLimbCapsule(o);
         return o;
     }
 };
@@ -486,10 +492,7 @@ TEST_F(PhysicsFixture, ACapsuleLyingOnABoxStaysAtRest) {
         if (c.groundMadeFirst) makeGround();
         Object* o = Make("Limb" + suffix, c.capsuleAt);
         o->transform().SetEulerAngles(c.euler);
-        auto* capsule = o->AddComponent<CapsuleCollider>();
-        capsule->SetDirection(0);
-        capsule->SetRadius(0.1f);
-        capsule->SetHeight(0.6f);
+        AddLimbCapsule(o);
         Rigidbody* rb = Body(o, 0.8f);
         if (!c.groundMadeFirst) {
             Steps(1);  // the body joins the world at a step
